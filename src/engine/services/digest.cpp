@@ -1,0 +1,31 @@
+#include "platform/digest.h"
+
+#include "platform/log.h"
+
+#include <openssl/evp.h>
+
+#include <memory>
+
+namespace engine::digest {
+
+std::string Sha256Hex(std::string_view bytes) {
+  const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+  unsigned char hash[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1 ||
+      EVP_DigestUpdate(context.get(), bytes.data(), bytes.size()) != 1 ||
+      EVP_DigestFinal_ex(context.get(), hash, &length) != 1) {
+    log::Error("digest: SHA-256 failed in the crypto library");
+    return {};
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string hex;
+  hex.reserve(length * 2);
+  for (unsigned int i = 0; i < length; ++i) {
+    hex.push_back(kHex[hash[i] >> 4]);
+    hex.push_back(kHex[hash[i] & 0x0f]);
+  }
+  return hex;
+}
+
+}  // namespace engine::digest

@@ -1,0 +1,91 @@
+#include "platform/input.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstddef>
+#include <string>
+
+namespace engine {
+
+namespace {
+
+using KeyCode = Input::KeyCode;
+constexpr std::size_t kKeyCount = static_cast<std::size_t>(KeyCode::P) + 1;
+
+struct KeyState {
+  std::array<bool, kKeyCount> raw{};      // as last reported by the front end
+  std::array<bool, kKeyCount> pressed{};  // went down since the last BeginFrame
+  std::array<bool, kKeyCount> held{};     // sampled for this frame
+  std::array<bool, kKeyCount> down{};     // sampled for this frame
+};
+
+KeyState& State() {
+  static KeyState state;
+  return state;
+}
+
+std::size_t Index(KeyCode key) { return static_cast<std::size_t>(key); }
+
+bool Valid(KeyCode key) { return key != KeyCode::None && Index(key) < kKeyCount; }
+
+struct NamedKey {
+  std::string_view name;
+  KeyCode key;
+};
+
+// The first name of each key is the one KeyName reports.
+constexpr std::array<NamedKey, 20> kNames{{
+    {"escape", KeyCode::Escape},    {"esc", KeyCode::Escape},       {"space", KeyCode::Space},
+    {"return", KeyCode::Return},    {"enter", KeyCode::Return},     {"up", KeyCode::UpArrow},
+    {"uparrow", KeyCode::UpArrow},  {"down", KeyCode::DownArrow},   {"downarrow", KeyCode::DownArrow},
+    {"left", KeyCode::LeftArrow},   {"leftarrow", KeyCode::LeftArrow}, {"right", KeyCode::RightArrow},
+    {"rightarrow", KeyCode::RightArrow}, {"w", KeyCode::W},         {"a", KeyCode::A},
+    {"s", KeyCode::S},              {"d", KeyCode::D},              {"e", KeyCode::E},
+    {"f", KeyCode::F},              {"p", KeyCode::P},
+}};
+
+}  // namespace
+
+bool Input::GetKey(KeyCode key) { return Valid(key) && State().held[Index(key)]; }
+
+bool Input::GetKeyDown(KeyCode key) { return Valid(key) && State().down[Index(key)]; }
+
+void Input::SetKey(KeyCode key, bool held) {
+  if (!Valid(key)) return;
+  KeyState& state = State();
+  const std::size_t i = Index(key);
+  if (held && !state.raw[i]) state.pressed[i] = true;
+  state.raw[i] = held;
+}
+
+void Input::BeginFrame() {
+  KeyState& state = State();
+  for (std::size_t i = 0; i < kKeyCount; ++i) {
+    state.down[i] = state.pressed[i];
+    // A tap that came and went between two frames still counts as held for one frame.
+    state.held[i] = state.raw[i] || state.pressed[i];
+    state.pressed[i] = false;
+  }
+}
+
+std::optional<Input::KeyCode> Input::KeyFromName(std::string_view name) {
+  std::string lower(name);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  for (const NamedKey& entry : kNames) {
+    if (entry.name == lower) return entry.key;
+  }
+  return std::nullopt;
+}
+
+std::string_view Input::KeyName(KeyCode key) {
+  for (const NamedKey& entry : kNames) {
+    if (entry.key == key) return entry.name;
+  }
+  return "none";
+}
+
+void Input::ResetForTests() { State() = KeyState{}; }
+
+}  // namespace engine

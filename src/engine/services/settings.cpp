@@ -1,0 +1,85 @@
+#include "platform/settings.h"
+
+#include "platform/files.h"
+#include "platform/json.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+
+#include <map>
+#include <spdlog/fmt/fmt.h>
+
+namespace engine {
+
+namespace {
+
+struct Store {
+  bool loaded = false;
+  std::string path;
+  std::map<std::string, std::string> values;
+};
+
+Store& State() {
+  static Store store;
+  return store;
+}
+
+std::string PathNow() { return Paths::AssetsDir() + "/" + Settings::kFileName; }
+
+void Load(Store& store) {
+  store = Store{};
+  store.loaded = true;
+  store.path = PathNow();
+  if (!files::Exists(store.path)) {
+    log::Error(fmt::format("settings: '{}' not found; no settings available", store.path));
+    return;
+  }
+  const std::optional<std::string> text = files::ReadAllText(store.path);
+  if (!text) {
+    log::Error(fmt::format("settings: cannot read '{}'; no settings available", store.path));
+    return;
+  }
+  std::string error;
+  const std::optional<Json> parsed = ParseJson(*text, &error);
+  if (!parsed || !parsed->is_object()) {
+    const std::string problem =
+        parsed ? fmt::format("the top level is {}, not an object", parsed->type_name()) : "not valid JSON: " + error;
+    log::Error(fmt::format("settings: '{}' is unusable ({}); no settings available", store.path, problem));
+    return;
+  }
+  for (const auto& [key, value] : parsed->items()) {
+    if (value.is_string()) {
+      store.values[key] = value.get<std::string>();
+    } else {
+      log::Error(fmt::format("settings: '{}' entry '{}' is a {} value, not a string; ignored", store.path, key,
+                             value.type_name()));
+    }
+  }
+}
+
+Store& Loaded() {
+  Store& store = State();
+  if (!store.loaded || store.path != PathNow()) Load(store);
+  return store;
+}
+
+}  // namespace
+
+std::string Settings::Get(const std::string& key) {
+  Store& store = Loaded();
+  const auto found = store.values.find(key);
+  if (found == store.values.end()) {
+    log::Error(fmt::format("settings: no key '{}' in '{}'", key, store.path));
+    return {};
+  }
+  return found->second;
+}
+
+bool Settings::Has(const std::string& key) { return Loaded().values.count(key) != 0; }
+
+void Settings::Set(const std::string& key, const std::string& value) { Loaded().values[key] = value; }
+
+void Settings::Reload() { Load(State()); }
+
+std::string Settings::FilePath() { return PathNow(); }
+
+}  // namespace engine

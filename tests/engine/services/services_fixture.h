@@ -1,0 +1,71 @@
+#pragma once
+
+// Per-test scratch folder with the engine's data, config and assets folders
+// pointed into it; everything is restored and removed afterwards.
+
+#include "platform/log.h"
+#include "platform/paths.h"
+#include "platform/prefs.h"
+#include "platform/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace engine::testing {
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "curbside-svc-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& Path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+inline void WriteRaw(const std::string& path, const std::string& content) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+inline std::string ReadRaw(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class ServicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    log::SetConsoleOutput(false);
+    Paths::SetDataDir(dir_ / "data");
+    Paths::SetConfigDir(dir_ / "config");
+    Paths::SetAssetsDir(dir_ / "assets");
+    // Prefs and Settings reload by themselves on first use after a folder change.
+  }
+  void TearDown() override {
+    // Leave the stores clean so no later test sees this one's pending state.
+    Prefs::Reload();
+    Paths::ResetForTests();
+    log::SetConsoleOutput(true);
+  }
+
+  TempDir dir_;
+  LogCapture logs_;
+};
+
+}  // namespace engine::testing
