@@ -1,0 +1,15 @@
+#include "engine/core/builtin_types.h"
+
+#include "platform/registry.h"
+#include "platform/transform.h"
+#include "platform/ui.h"
+
+namespace engine {
+
+void RegisterBuiltinTypes() {
+  // Transform fields are written by the scene format itself (position, rotation, scale).
+  RegisterComponent<Transform>("Transform");
+  RegisterUiTypes();
+}
+
+}  // namespace engine

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace engine {
+// Registers the engine's own component and record types; safe to call again.
+void RegisterBuiltinTypes();
+}  // namespace engine

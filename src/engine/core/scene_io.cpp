@@ -1,0 +1,563 @@
+#include "engine/core/scene_io.h"
+
+#include <fstream>
+#include <map>
+#include <spdlog/fmt/fmt.h>
+#include <sstream>
+
+#include "engine/core/runtime.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+#include "platform/transform.h"
+
+namespace engine::scene_io {
+
+namespace {
+
+bool IsPlainName(const std::string& name) {
+  if (name.empty() || name.size() > 128) return false;
+  for (char c : name) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                    c == '_' || c == '-' || c == ' ';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+std::string ScenePath(const std::string& name) { return Paths::AssetsDir() + "/scenes/" + name + ".json"; }
+std::string PrefabPath(const std::string& name) { return Paths::AssetsDir() + "/prefabs/" + name + ".json"; }
+
+bool ReadJsonFile(const std::string& path, Json& out, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = "cannot be read";
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  try {
+    out = Json::parse(text.str());
+  } catch (const Json::parse_error& e) {
+    error = e.what();
+    return false;
+  }
+  return true;
+}
+
+Vec3 ReadVec3(const Json& value, bool& ok) {
+  ok = value.is_array() && value.size() == 3;
+  if (ok) {
+    for (const Json& v : value) ok = ok && v.is_number();
+  }
+  return ok ? Vec3{value[0].get<float>(), value[1].get<float>(), value[2].get<float>()} : Vec3{};
+}
+
+// Builds objects from entries and resolves their references once all of them exist.
+class Builder final : public LoadContext {
+ public:
+  Builder(Runtime& runtime, std::string source, std::vector<GameObject*>& batch)
+      : runtime_(runtime), source_(std::move(source)), batch_(batch) {}
+
+  GameObject* Build(const Json& entry, Transform* parent, GameObject* scope, int depth = 0) {
+    if (!entry.is_object()) {
+      where_ = parent ? PathOf(parent->gameObject()) + "/?" : "?";
+      Report(fmt::format("expected an object entry, got {}", entry.type_name()));
+      return nullptr;
+    }
+    GameObject* object = nullptr;
+    if (entry.contains("prefab")) object = BuildFromPrefab(entry, parent, depth);
+    if (!object) {
+      std::string name = "GameObject";
+      if (entry.contains("name") && entry["name"].is_string()) name = entry["name"].get<std::string>();
+      object = runtime_.CreateObject(name, parent);
+      batch_.push_back(object);
+    }
+    Apply(*object, entry, scope, depth);
+    return object;
+  }
+
+  void ResolveReferences() {
+    for (Deferred& deferred : deferred_) {
+      where_ = deferred.where;
+      path_ = deferred.field;
+      Object* target = nullptr;
+      if (!deferred.value.is_null() && !Lookup(deferred, target)) {
+        Report(fmt::format("dangling reference {}; left empty", deferred.value.dump()));
+        continue;
+      }
+      if (!deferred.assign(target)) {
+        Report(fmt::format("{} is not a {}; left empty", deferred.value.dump(), deferred.expected));
+      }
+    }
+    deferred_.clear();
+  }
+
+  void Error(std::string_view message) override {
+    Report(std::string(message));
+  }
+
+  void DeferReference(const Json& value, std::string expected, std::function<bool(Object*)> assign) override {
+    const bool valid = value.is_null() || value.is_string() ||
+                       (value.is_object() && (value.contains("id") || value.contains("handle")));
+    if (!valid) {
+      Report(fmt::format("expected a reference (an object path, \"#id\" or null), got {}", value.type_name()));
+      return;
+    }
+    deferred_.push_back({value, std::move(expected), std::move(assign), scope_, where_, FieldPath()});
+  }
+
+  std::map<std::string, GameObject*> ids;
+
+ private:
+  struct Deferred {
+    Json value;
+    std::string expected;
+    std::function<bool(Object*)> assign;
+    GameObject* scope;
+    std::string where;
+    std::string field;
+  };
+
+  void Report(const std::string& message) {
+    std::string location = where_;
+    if (!component_.empty()) location += ": " + component_;
+    const std::string field = path_.empty() ? FieldPath() : path_;
+    if (!field.empty()) location += (component_.empty() ? ": " : ".") + field;
+    log::Error(fmt::format("{}: {}: {}", source_, location, message));
+  }
+
+  GameObject* BuildFromPrefab(const Json& entry, Transform* parent, int depth) {
+    where_ = parent ? PathOf(parent->gameObject()) + "/" : "";
+    where_ += entry.value("name", std::string("?"));
+    if (!entry["prefab"].is_string()) {
+      Report("\"prefab\" must be a template name");
+      return nullptr;
+    }
+    const std::string name = entry["prefab"].get<std::string>();
+    if (depth > 8) {
+      Report(fmt::format("templates nested too deep at \"{}\"", name));
+      return nullptr;
+    }
+    const Json* document = Prefab(name);
+    if (!document) return nullptr;
+    // The template's own references are relative to its root.
+    const std::string outerSource = source_;
+    source_ = fmt::format("template \"{}\" ({})", name, PrefabPath(name));
+    GameObject* saved = scope_;
+    scope_ = nullptr;
+    GameObject* root = runtime_.CreateObject(document->value("name", name), parent);
+    batch_.push_back(root);
+    scope_ = root;
+    Apply(*root, *document, root, depth + 1);
+    scope_ = saved;
+    source_ = outerSource;
+    return root;
+  }
+
+  const Json* Prefab(const std::string& name) {
+    if (!IsPlainName(name)) {
+      Report(fmt::format("template name \"{}\" is not a plain name", name));
+      return nullptr;
+    }
+    auto it = prefabs_.find(name);
+    if (it != prefabs_.end()) return &it->second;
+    Json document;
+    std::string error;
+    if (!ReadJsonFile(PrefabPath(name), document, error)) {
+      Report(fmt::format("missing template \"{}\" ({} {}); built without it", name, PrefabPath(name), error));
+      return nullptr;
+    }
+    if (!document.is_object()) {
+      Report(fmt::format("template \"{}\" is not an object entry; built without it", name));
+      return nullptr;
+    }
+    return &prefabs_.emplace(name, std::move(document)).first->second;
+  }
+
+  void Apply(GameObject& object, const Json& entry, GameObject* scope, int depth) {
+    GameObject* savedScope = scope_;
+    if (scope) scope_ = scope;
+    where_ = PathOf(object);
+    component_.clear();
+    static const char* kKnown[] = {"name", "tag", "active", "id", "position", "rotation", "scale",
+                                   "components", "children", "prefab", "overrides"};
+    for (const auto& [key, value] : entry.items()) {
+      if (std::find(std::begin(kKnown), std::end(kKnown), key) == std::end(kKnown)) {
+        Report(fmt::format("unknown key \"{}\"; ignored", key));
+      }
+    }
+    if (entry.contains("name")) {
+      if (entry["name"].is_string()) {
+        object.set_name(entry["name"].get<std::string>());
+        where_ = PathOf(object);
+      } else {
+        Report("\"name\" must be a string");
+      }
+    }
+    if (entry.contains("tag")) {
+      if (entry["tag"].is_string()) object.set_tag(entry["tag"].get<std::string>());
+      else Report("\"tag\" must be a string");
+    }
+    if (entry.contains("active")) {
+      if (entry["active"].is_boolean()) runtime_.SetActiveQuietly(object, entry["active"].get<bool>());
+      else Report("\"active\" must be true or false");
+    }
+    if (entry.contains("id")) {
+      if (entry["id"].is_string()) ids[entry["id"].get<std::string>()] = &object;
+      else Report("\"id\" must be a string");
+    }
+    ApplyTransform(object.transform(), entry);
+    if (entry.contains("components")) ApplyComponents(object, entry["components"]);
+    if (entry.contains("children")) {
+      if (entry["children"].is_array()) {
+        for (const Json& child : entry["children"]) {
+          Build(child, &object.transform(), nullptr, depth);
+          where_ = PathOf(object);
+        }
+      } else {
+        Report("\"children\" must be a list");
+      }
+    }
+    if (entry.contains("overrides")) ApplyOverrides(object, entry["overrides"], depth);
+    scope_ = savedScope;
+  }
+
+  void ApplyOverrides(GameObject& object, const Json& overrides, int depth) {
+    if (!overrides.is_object()) {
+      Report("\"overrides\" must map child paths to entries");
+      return;
+    }
+    for (const auto& [path, childEntry] : overrides.items()) {
+      Transform* child = object.transform().Find(path);
+      if (!child) {
+        Report(fmt::format("override for missing child \"{}\"; ignored", path));
+        continue;
+      }
+      Apply(child->gameObject(), childEntry, nullptr, depth);
+      where_ = PathOf(object);
+    }
+  }
+
+  void ApplyTransform(Transform& transform, const Json& entry) {
+    bool ok = true;
+    if (entry.contains("position")) {
+      const Vec3 v = ReadVec3(entry["position"], ok);
+      if (ok) transform.set_localPosition(v);
+      else Report("\"position\" must be [x, y, z]");
+    }
+    if (entry.contains("rotation")) {
+      const Json& r = entry["rotation"];
+      if (r.is_array() && r.size() == 4 && r[0].is_number() && r[1].is_number() && r[2].is_number() &&
+          r[3].is_number()) {
+        transform.set_localRotation(Quat{r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()});
+      } else {
+        const Vec3 v = ReadVec3(r, ok);
+        if (ok) transform.set_localEulerAngles(v);
+        else Report("\"rotation\" must be Euler degrees [x, y, z] or a quaternion [w, x, y, z]");
+      }
+    }
+    if (entry.contains("scale")) {
+      const Vec3 v = ReadVec3(entry["scale"], ok);
+      if (ok) transform.set_localScale(v);
+      else Report("\"scale\" must be [x, y, z]");
+    }
+  }
+
+  void ApplyComponents(GameObject& object, const Json& list) {
+    if (!list.is_array()) {
+      Report("\"components\" must be a list");
+      return;
+    }
+    for (const Json& entry : list) {
+      component_.clear();
+      if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+        Report("a component entry needs a \"type\" name; skipped");
+        continue;
+      }
+      const std::string typeName = entry["type"].get<std::string>();
+      const TypeInfo* type = Registry::Find(typeName);
+      if (!type || !type->IsComponent()) {
+        Report(fmt::format("unknown component type \"{}\"; skipped", typeName));
+        continue;
+      }
+      component_ = typeName;
+      Component* component = nullptr;
+      for (const auto& existing : object.components()) {
+        if (&existing->type() == type) component = existing.get();  // a template's, overridden
+      }
+      if (!component) component = runtime_.CreateComponent(object, *type);
+      if (!component) continue;
+      void* self = type->self(component);
+      for (const auto& [key, value] : entry.items()) {
+        if (key == "type") continue;
+        if (key == "enabled") {
+          auto* behaviour = dynamic_cast<Behaviour*>(component);
+          if (behaviour && value.is_boolean()) runtime_.SetEnabled(*behaviour, value.get<bool>());
+          else Report("\"enabled\" must be true or false, on behaviours only");
+          continue;
+        }
+        const FieldInfo* field = type->FindField(key);
+        if (!field) {
+          Report(fmt::format("unknown field \"{}\"; ignored", key));
+          continue;
+        }
+        PushField(key);
+        field->codec->Read(value, field->access(self), *this);
+        PopField();
+      }
+      component_.clear();
+    }
+  }
+
+  bool Lookup(const Deferred& deferred, Object*& target) {
+    const Json& value = deferred.value;
+    if (value.is_object()) {
+      if (value.contains("handle")) {
+        const Json& h = value["handle"];
+        if (!h.is_array() || h.size() != 2 || !h[0].is_number_unsigned() || !h[1].is_number_unsigned()) {
+          return false;
+        }
+        target = detail::Resolve(Handle{h[0].get<uint32_t>(), h[1].get<uint32_t>()});
+        return target != nullptr;
+      }
+      if (!value["id"].is_string()) return false;
+      auto it = ids.find(value["id"].get<std::string>());
+      if (it == ids.end()) return false;
+      target = it->second;
+      if (value.contains("component")) {
+        if (!value["component"].is_number_unsigned()) return false;
+        const size_t index = value["component"].get<size_t>();
+        if (index >= it->second->components().size()) return false;
+        target = it->second->components()[index].get();
+      }
+      return true;
+    }
+    const std::string text = value.get<std::string>();
+    if (!text.empty() && text.front() == '#') {
+      auto it = ids.find(text.substr(1));
+      if (it == ids.end()) return false;
+      target = it->second;
+      return true;
+    }
+    if (deferred.scope) {
+      if (text.empty() || text == ".") {
+        target = deferred.scope;
+        return true;
+      }
+      if (Transform* found = deferred.scope->transform().Find(text)) {
+        target = &found->gameObject();
+        return true;
+      }
+      return false;
+    }
+    target = FindByPath(runtime_, text, true);
+    return target != nullptr;
+  }
+
+  Runtime& runtime_;
+  std::string source_;
+  std::vector<GameObject*>& batch_;
+  std::vector<Deferred> deferred_;
+  std::map<std::string, Json> prefabs_;
+  GameObject* scope_ = nullptr;
+  std::string where_;
+  std::string component_;
+  std::string path_;
+};
+
+// Names references when copying: inside the copied tree by id, outside by handle.
+class CopyWriter final : public WriteContext {
+ public:
+  std::map<const GameObject*, std::string> ids;
+  Json Reference(const Object* target) override {
+    if (!target) return nullptr;
+    if (auto* object = dynamic_cast<const GameObject*>(target)) {
+      auto it = ids.find(object);
+      if (it != ids.end()) return Json{{"id", it->second}};
+    } else if (auto* component = dynamic_cast<const Component*>(target)) {
+      auto it = ids.find(&component->gameObject());
+      if (it != ids.end()) {
+        const auto& list = component->gameObject().components();
+        for (size_t i = 0; i < list.size(); ++i) {
+          if (list[i].get() == component) return Json{{"id", it->second}, {"component", i}};
+        }
+      }
+    }
+    const Handle handle = target->GetHandle();
+    return Json{{"handle", Json::array({handle.index, handle.generation})}};
+  }
+};
+
+class PathWriter final : public WriteContext {
+ public:
+  Json Reference(const Object* target) override {
+    if (!target) return nullptr;
+    if (auto* object = dynamic_cast<const GameObject*>(target)) return PathOf(*object);
+    if (auto* component = dynamic_cast<const Component*>(target)) {
+      return PathOf(component->gameObject()) + " (" + component->type().name + ")";
+    }
+    return nullptr;
+  }
+};
+
+Json WriteComponent(const Component& component, WriteContext& context) {
+  Json out = Json::object();
+  out["type"] = component.type().name;
+  if (auto* behaviour = dynamic_cast<const Behaviour*>(&component)) out["enabled"] = behaviour->enabled();
+  void* self = component.type().self(const_cast<Component*>(&component));
+  for (const FieldInfo* field : component.type().AllFields()) {
+    out[field->name] = field->codec->Write(field->access(self), context);
+  }
+  return out;
+}
+
+void AssignIds(const GameObject& object, CopyWriter& writer) {
+  writer.ids[&object] = "copy" + std::to_string(writer.ids.size());
+  for (const Transform* child : object.transform().children()) AssignIds(child->gameObject(), writer);
+}
+
+Json WriteForCopy(const GameObject& object, CopyWriter& writer) {
+  const Transform& t = object.transform();
+  const Quat r = t.localRotation();
+  Json out = {{"name", object.name()},
+              {"tag", object.tag()},
+              {"active", object.activeSelf()},
+              {"id", writer.ids[&object]},
+              {"position", Json::array({t.localPosition().x, t.localPosition().y, t.localPosition().z})},
+              {"rotation", Json::array({r.w, r.x, r.y, r.z})},
+              {"scale", Json::array({t.localScale().x, t.localScale().y, t.localScale().z})}};
+  Json components = Json::array();
+  for (const auto& component : object.components()) {
+    if (component.get() == &object.transform() || component->IsPendingDestroy()) continue;
+    components.push_back(WriteComponent(*component, writer));
+  }
+  out["components"] = std::move(components);
+  Json children = Json::array();
+  for (const Transform* child : t.children()) {
+    if (!child->gameObject().IsPendingDestroy()) children.push_back(WriteForCopy(child->gameObject(), writer));
+  }
+  out["children"] = std::move(children);
+  return out;
+}
+
+}  // namespace
+
+bool SceneExists(const std::string& name) {
+  if (!IsPlainName(name)) return false;
+  std::ifstream in(ScenePath(name));
+  return static_cast<bool>(in);
+}
+
+void LoadSceneInto(Runtime& runtime, const std::string& name, std::vector<GameObject*>& batch) {
+  const std::string path = ScenePath(name);
+  Json document;
+  std::string error;
+  if (!ReadJsonFile(path, document, error)) {
+    log::Error(fmt::format("scene \"{}\" ({}): {}; loaded empty", name, path, error));
+    return;
+  }
+  if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
+    log::Error(fmt::format("scene \"{}\" ({}): expected an object with an \"objects\" list; loaded empty", name, path));
+    return;
+  }
+  LoadObjects(runtime, document["objects"], fmt::format("scene \"{}\" ({})", name, path), batch);
+}
+
+void LoadObjects(Runtime& runtime, const Json& entries, const std::string& source,
+                 std::vector<GameObject*>& batch) {
+  Builder builder(runtime, source, batch);
+  for (const Json& entry : entries) builder.Build(entry, nullptr, nullptr);
+  builder.ResolveReferences();
+}
+
+GameObject* CopyObject(Runtime& runtime, const GameObject& original, Transform* parent,
+                       std::vector<GameObject*>& batch) {
+  CopyWriter writer;
+  AssignIds(original, writer);
+  const Json entry = WriteForCopy(original, writer);
+  Builder builder(runtime, fmt::format("copy of \"{}\"", original.name()), batch);
+  GameObject* copy = builder.Build(entry, parent, nullptr);
+  builder.ResolveReferences();
+  return copy;
+}
+
+GameObject* BuildPrefab(Runtime& runtime, const std::string& name, Transform* parent,
+                        std::vector<GameObject*>& batch) {
+  if (!IsPlainName(name) || !std::ifstream(PrefabPath(name))) {
+    log::Error(fmt::format("no template \"{}\" ({}); nothing instantiated", name, PrefabPath(name)));
+    return nullptr;
+  }
+  Builder builder(runtime, fmt::format("instance of template \"{}\"", name), batch);
+  GameObject* root = builder.Build(Json{{"prefab", name}}, parent, nullptr);
+  builder.ResolveReferences();
+  return root;
+}
+
+std::string PathOf(const GameObject& object) {
+  std::string path = object.name();
+  for (const Transform* up = object.transform().parent(); up; up = up->parent()) {
+    path = up->gameObject().name() + "/" + path;
+  }
+  return path;
+}
+
+GameObject* FindByPath(Runtime& runtime, std::string_view path, bool includeInactive) {
+  const size_t slash = path.find('/');
+  const std::string_view rootName = path.substr(0, slash);
+  for (GameObject* root : runtime.Roots()) {
+    if (root->name() != rootName || root->IsPendingDestroy()) continue;
+    GameObject* found = root;
+    if (slash != std::string_view::npos) {
+      Transform* child = root->transform().Find(path.substr(slash + 1));
+      found = child ? &child->gameObject() : nullptr;
+    }
+    if (found && (includeInactive || found->activeInHierarchy())) return found;
+  }
+  return nullptr;
+}
+
+namespace {
+Json TreeNode(const GameObject& object) {
+  const Vec3 p = object.transform().position();
+  Json components = Json::array();
+  for (const auto& component : object.components()) {
+    if (component.get() != &object.transform()) components.push_back(component->type().name);
+  }
+  Json node = {{"name", object.name()},
+               {"tag", object.tag()},
+               {"active", object.activeSelf()},
+               {"position", Json::array({p.x, p.y, p.z})},
+               {"components", std::move(components)}};
+  Json children = Json::array();
+  for (const Transform* child : object.transform().children()) children.push_back(TreeNode(child->gameObject()));
+  if (!children.empty()) node["children"] = std::move(children);
+  return node;
+}
+}  // namespace
+
+Json DumpTree(Runtime& runtime) {
+  Json objects = Json::array();
+  for (GameObject* root : runtime.Roots()) objects.push_back(TreeNode(*root));
+  return Json{{"scene", runtime.activeSceneName()}, {"objects", std::move(objects)}};
+}
+
+Json DumpObject(const GameObject& object) {
+  PathWriter writer;
+  const Transform& t = object.transform();
+  const Vec3 p = t.position();
+  const Vec3 e = t.eulerAngles();
+  Json out = {{"path", PathOf(object)},
+              {"tag", object.tag()},
+              {"active", object.activeSelf()},
+              {"activeInHierarchy", object.activeInHierarchy()},
+              {"position", Json::array({p.x, p.y, p.z})},
+              {"rotation", Json::array({e.x, e.y, e.z})}};
+  Json components = Json::array();
+  for (const auto& component : object.components()) {
+    if (component.get() != &object.transform()) components.push_back(WriteComponent(*component, writer));
+  }
+  out["components"] = std::move(components);
+  return out;
+}
+
+}  // namespace engine::scene_io

@@ -1,0 +1,80 @@
+#pragma once
+// UI widgets. Button clicks reach their listeners only while the button is active in the
+// hierarchy and interactable.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/assets.h"
+#include "platform/behaviour.h"
+#include "platform/math.h"
+
+namespace engine {
+
+// Layout rectangle in canvas units, for the desktop front end: anchor is a 0..1 point of the
+// parent rectangle, position the offset from it, size the width and height.
+class RectLayout : public Component {
+ public:
+  Vec2 anchor{0.5f, 0.5f};
+  Vec2 position{0, 0};
+  Vec2 size{100, 30};
+};
+
+class Text : public Behaviour {
+ public:
+  std::string text;
+  Color color = Color::White();
+  int fontSize = 14;
+};
+
+class Image : public Behaviour {
+ public:
+  Sprite sprite;
+  Color color = Color::White();
+  float fillAmount() const { return fillAmount_; }
+  void set_fillAmount(float amount);  // clamped to 0..1
+
+ private:
+  friend void RegisterUiTypes();
+  float fillAmount_ = 1;
+};
+
+class Slider : public Behaviour {
+ public:
+  float minValue = 0;
+  float maxValue = 1;
+  float value() const { return value_; }
+  void set_value(float value);  // clamped to the range
+
+ private:
+  friend void RegisterUiTypes();
+  float value_ = 0;
+};
+
+// A click binding stored with the scene: call `operation` on the `component` behaviour of
+// `target`, with `argument` when the operation takes one.
+struct ButtonBinding {
+  Ref<GameObject> target;
+  std::string component;
+  std::string operation;
+  int argument = 0;
+};
+
+class Button : public Behaviour {
+ public:
+  bool interactable = true;
+  std::vector<ButtonBinding> onClick;
+
+  // Listeners added from code run after the scene's bindings.
+  void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+  void RemoveAllListeners() { listeners_.clear(); }
+  // Returns false (and calls nothing) when the button is hidden or not interactable.
+  bool Click();
+
+ private:
+  std::vector<std::function<void()>> listeners_;
+};
+
+void RegisterUiTypes();
+
+}  // namespace engine
