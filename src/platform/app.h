@@ -50,4 +50,7 @@ class Application {
   static void ResetForTests();
 };
 
+using RuntimePlatform = Application::RuntimePlatform;
+using NetworkReachability = Application::NetworkReachability;
+
 }  // namespace engine

@@ -30,4 +30,6 @@ class Input {
   static void ResetForTests();
 };
 
+using KeyCode = Input::KeyCode;
+
 }  // namespace engine

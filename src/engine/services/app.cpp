@@ -20,8 +20,6 @@ namespace engine {
 
 namespace {
 
-using RuntimePlatform = Application::RuntimePlatform;
-using NetworkReachability = Application::NetworkReachability;
 
 struct AppState {
   std::optional<RuntimePlatform> platform;

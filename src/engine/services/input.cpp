@@ -10,7 +10,7 @@ namespace engine {
 
 namespace {
 
-using KeyCode = Input::KeyCode;
+// P is the last key code.
 constexpr std::size_t kKeyCount = static_cast<std::size_t>(KeyCode::P) + 1;
 
 struct KeyState {
