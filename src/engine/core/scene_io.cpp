@@ -79,6 +79,7 @@ class Builder final : public LoadContext {
   void ResolveReferences() {
     for (Deferred& deferred : deferred_) {
       where_ = deferred.where;
+      component_ = deferred.component;
       path_ = deferred.field;
       Object* target = nullptr;
       if (!deferred.value.is_null() && !Lookup(deferred, target)) {
@@ -103,7 +104,7 @@ class Builder final : public LoadContext {
       Report(fmt::format("expected a reference (an object path, \"#id\" or null), got {}", value.type_name()));
       return;
     }
-    deferred_.push_back({value, std::move(expected), std::move(assign), scope_, where_, FieldPath()});
+    deferred_.push_back({value, std::move(expected), std::move(assign), scope_, where_, component_, FieldPath()});
   }
 
   std::map<std::string, GameObject*> ids;
@@ -115,6 +116,7 @@ class Builder final : public LoadContext {
     std::function<bool(Object*)> assign;
     GameObject* scope;
     std::string where;
+    std::string component;
     std::string field;
   };
 

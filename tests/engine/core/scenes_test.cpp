@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/scene_io.h"
+#include "platform/behaviour.h"
+#include "platform/scene.h"
+#include "platform/transform.h"
+#include "platform/ui.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+enum class Mood { Calm = 0, Angry = 1 };
+
+struct Stats {
+  int32_t speed = 0;
+  std::string label;
+};
+
+struct Holder : engine::Behaviour {
+  int32_t count = 0;
+  float ratio = 0;
+  bool flag = false;
+  Mood mood = Mood::Calm;
+  std::vector<Stats> stats;
+  engine::Ref<engine::GameObject> target;
+  engine::Ref<engine::Text> text;
+  engine::Ref<engine::Transform> spot;
+  engine::Prefab prefab;
+  int clicks = 0;
+  int lastArgument = -1;
+  void Press() { ++clicks; }
+  void PressWith(int value) { lastArgument = value; }
+};
+
+struct Keeper : engine::Behaviour {
+  void Awake() override { engine::DontDestroyOnLoad(&gameObject()); }
+};
+
+class ScenesTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    engine::RegisterEnum<Mood>("Mood", {{"Calm", 0}, {"Angry", 1}});
+    engine::RegisterRecord<Stats>("Stats").Field("speed", &Stats::speed).Field("label", &Stats::label);
+    engine::RegisterComponent<Holder>("Holder")
+        .Field("count", &Holder::count)
+        .Field("ratio", &Holder::ratio)
+        .Field("flag", &Holder::flag)
+        .Field("mood", &Holder::mood)
+        .Field("stats", &Holder::stats)
+        .Field("target", &Holder::target)
+        .Field("text", &Holder::text)
+        .Field("spot", &Holder::spot)
+        .Field("prefab", &Holder::prefab)
+        .Op("Press", &Holder::Press)
+        .Op("PressWith", &Holder::PressWith);
+    engine::RegisterComponent<Keeper>("Keeper");
+  }
+};
+
+const char* kGoodScene = R"([
+  {"name": "Game", "components": [{"type": "Holder", "count": 3, "ratio": 0.5, "flag": true,
+     "mood": "Angry", "stats": [{"speed": 7, "label": "fast"}], "target": "UI/Label",
+     "text": "UI/Label", "spot": "#spawn"}]},
+  {"name": "UI", "children": [
+     {"name": "Label", "components": [{"type": "Text", "text": "hello"}]},
+     {"name": "Go", "components": [{"type": "Button", "onClick": [
+        {"target": "Game", "component": "Holder", "operation": "PressWith", "argument": 4},
+        {"target": "Game", "component": "Holder", "operation": "Press"}]}]},
+     {"name": "Hidden", "active": false, "components": [{"type": "Button"}]}
+  ]},
+  {"name": "Spawn", "id": "spawn", "position": [1, 2, 3], "rotation": [0, 90, 0]}
+])";
+
+TEST_F(ScenesTest, SceneFileFillsFieldsReferencesAndBindings) {
+  WriteProject({"Good"});
+  WriteScene("Good", engine::Json::parse(kGoodScene));
+  StartRuntime();
+  ASSERT_TRUE(runtime().LoadSceneImmediately("Good"));
+  for (const auto& line : log_.Lines()) ADD_FAILURE() << line.text;
+
+  auto* holder = engine::GameObject::Find("Game")->GetComponent<Holder>();
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holder->count, 3);
+  EXPECT_FLOAT_EQ(holder->ratio, 0.5f);
+  EXPECT_TRUE(holder->flag);
+  EXPECT_EQ(holder->mood, Mood::Angry);
+  ASSERT_EQ(holder->stats.size(), 1u);
+  EXPECT_EQ(holder->stats[0].speed, 7);
+  EXPECT_EQ(holder->target->name(), "Label");
+  EXPECT_EQ(holder->text->text, "hello");
+  EXPECT_NEAR(holder->spot->position().z, 3.0f, 1e-5);
+  EXPECT_NEAR(holder->spot->forward().x, 1.0f, 1e-5) << "yaw 90 turns forward to +x";
+
+  auto* go = engine::GameObject::Find("UI/Go")->GetComponent<engine::Button>();
+  EXPECT_TRUE(go->Click());
+  EXPECT_EQ(holder->lastArgument, 4);
+  EXPECT_EQ(holder->clicks, 1);
+  go->interactable = false;
+  EXPECT_FALSE(go->Click());
+  EXPECT_EQ(holder->clicks, 1);
+}
+
+TEST_F(ScenesTest, BadSceneDataIsLoggedWithItsLocationAndSurvived) {
+  WriteProject({"Bad"});
+  WriteScene("Bad", engine::Json::parse(R"([
+    {"name": "Game", "components": [
+      {"type": "NoSuchType"},
+      {"type": "Holder", "count": "three", "ratio": 1.5, "nosuch": 1, "mood": "Sleepy",
+       "target": "Missing/Object", "text": "Game", "count2": 0, "stats": [{"speed": 99999999999}]}]},
+    {"prefab": "NotThere", "name": "Ghost"},
+    "not an object"
+  ])"));
+  StartRuntime();
+  ASSERT_TRUE(runtime().LoadSceneImmediately("Bad"));
+
+  struct Case {
+    const char* text;
+  };
+  const Case cases[] = {
+      {"Game: unknown component type \"NoSuchType\""},
+      {"Game: Holder.count: expected 32-bit integer, got string"},
+      {"Game: Holder: unknown field \"nosuch\""},
+      {"Game: Holder.mood: expected Mood"},
+      {"Game: Holder.target: dangling reference \"Missing/Object\""},
+      {"Game: Holder.text: \"Game\" is not a Text"},
+      {"Holder.stats[0].speed: expected 32-bit integer"},
+      {"missing template \"NotThere\""},
+      {"expected an object entry"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, c.text)) << c.text;
+  }
+
+  auto* holder = engine::GameObject::Find("Game")->GetComponent<Holder>();
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holder->count, 0) << "bad values keep the default";
+  EXPECT_FLOAT_EQ(holder->ratio, 1.5f) << "good values still load";
+  EXPECT_FALSE(holder->target);
+  EXPECT_NE(engine::GameObject::Find("Ghost"), nullptr);
+}
+
+TEST_F(ScenesTest, UnreadableSceneFileLoadsEmpty) {
+  WriteProject({"Broken"});
+  temp_.Write("assets/scenes/Broken.json", "{ not json");
+  StartRuntime();
+  EXPECT_TRUE(runtime().LoadSceneImmediately("Broken"));
+  EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "scene \"Broken\""));
+  EXPECT_TRUE(runtime().Roots().empty());
+  EXPECT_FALSE(runtime().LoadSceneImmediately("../escape"));
+}
+
+TEST_F(ScenesTest, CopyRemapsReferencesInsideTheCopiedHierarchy) {
+  StartRuntime();
+  engine::GameObject* outside = engine::CreateGameObject("Outside");
+  engine::GameObject* original = engine::CreateGameObject("Car");
+  engine::GameObject* wheel = engine::CreateGameObject("Wheel", &original->transform());
+  wheel->AddComponent<engine::Text>()->text = "w";
+  auto* holder = original->AddComponent<Holder>();
+  holder->count = 5;
+  holder->stats = {{1, "a"}, {2, "b"}};
+  holder->target = wheel;
+  holder->text = wheel->GetComponent<engine::Text>();
+  holder->spot = &outside->transform();
+  original->transform().set_localPosition({4, 0, 0});
+
+  engine::GameObject* copy = engine::Instantiate(*original);
+  auto* copied = copy->GetComponent<Holder>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_NE(copy, original);
+  EXPECT_EQ(copied->count, 5);
+  EXPECT_EQ(copied->stats.size(), 2u);
+  EXPECT_EQ(copied->stats[1].label, "b");
+  EXPECT_EQ(copied->target.get(), &copy->transform().GetChild(0)->gameObject()) << "inside: remapped";
+  EXPECT_EQ(copied->text->text, "w");
+  EXPECT_NE(copied->text.get(), holder->text.get());
+  EXPECT_EQ(copied->spot.get(), &outside->transform()) << "outside: kept";
+  EXPECT_NEAR(copy->transform().position().x, 4.0f, 1e-5);
+}
+
+TEST_F(ScenesTest, TemplatesAreBuiltWithOverrides) {
+  WritePrefab("Crate", engine::Json::parse(R"({"name": "Crate", "children": [{"name": "Lid",
+      "components": [{"type": "Text", "text": "lid"}]}],
+      "components": [{"type": "Holder", "count": 1, "target": "Lid"}]})"));
+  WriteProject({"Yard"});
+  WriteScene("Yard", engine::Json::parse(R"([
+    {"prefab": "Crate", "name": "Crate2", "position": [0, 0, 5],
+     "components": [{"type": "Holder", "count": 2}], "overrides": {"Lid": {"active": false}}}
+  ])"));
+  StartRuntime();
+  runtime().LoadSceneImmediately("Yard");
+  for (const auto& line : log_.Lines()) ADD_FAILURE() << line.text;
+  engine::GameObject* crate = engine::GameObject::Find("Crate2");
+  ASSERT_NE(crate, nullptr);
+  auto* holder = crate->GetComponent<Holder>();
+  EXPECT_EQ(holder->count, 2);
+  EXPECT_EQ(holder->target->name(), "Lid");
+  EXPECT_FALSE(holder->target->activeSelf());
+  EXPECT_EQ(crate->GetComponents<Holder>().size(), 1u);
+
+  engine::GameObject* spawned = engine::Instantiate(engine::Prefab{"Crate"});
+  ASSERT_NE(spawned, nullptr);
+  EXPECT_EQ(spawned->GetComponent<Holder>()->count, 1);
+  EXPECT_EQ(engine::Instantiate(engine::Prefab{"Nope"}), nullptr);
+}
+
+TEST_F(ScenesTest, SynchronousLoadHappensAtEndOfFrameAndKeepsPersistentObjects) {
+  WriteProject({"First", "Second"});
+  WriteScene("First", engine::Json::parse(R"([{"name": "Old"}, {"name": "Kept", "components": [{"type": "Keeper"}]}])"));
+  WriteScene("Second", engine::Json::parse(R"([{"name": "New"}])"));
+  StartRuntime();
+  runtime().LoadSceneImmediately("First");
+  engine::Ref<engine::GameObject> old = engine::GameObject::Find("Old");
+
+  struct Loader : engine::Behaviour {
+    bool sawNew = true;
+    bool loaded = false;
+    void Update() override {
+      if (loaded) return;
+      loaded = true;
+      engine::SceneManager::LoadScene(1);
+      sawNew = engine::GameObject::Find("New") != nullptr;
+    }
+  };
+  auto* loader = engine::GameObject::Find("Old")->AddComponent<Loader>();
+  Frames(1);
+  EXPECT_FALSE(loader == nullptr);
+  EXPECT_FALSE(old) << "the old scene is gone";
+  EXPECT_NE(engine::GameObject::Find("New"), nullptr);
+  EXPECT_NE(engine::GameObject::Find("Kept"), nullptr);
+  EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Second");
+  EXPECT_EQ(engine::SceneManager::ActiveSceneBuildIndex(), 1);
+}
+
+TEST_F(ScenesTest, AsynchronousLoadReportsProgressThenReplacesTheScene) {
+  WriteProject({"A", "B"});
+  WriteScene("A", engine::Json::parse(R"([{"name": "InA"}])"));
+  WriteScene("B", engine::Json::parse(R"([{"name": "InB"}])"));
+  StartRuntime();
+  runtime().LoadSceneImmediately("A");
+  auto load = engine::SceneManager::LoadSceneAsync("B");
+  std::vector<float> seen;
+  while (!load->isDone() && seen.size() < 50) {
+    Frames(1);
+    seen.push_back(load->progress());
+  }
+  ASSERT_TRUE(load->isDone());
+  EXPECT_FLOAT_EQ(seen[4], 0.5f);
+  EXPECT_FLOAT_EQ(seen[8], 0.9f);
+  EXPECT_FLOAT_EQ(seen.back(), 1.0f);
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_NE(engine::GameObject::Find("InB"), nullptr);
+  EXPECT_EQ(engine::GameObject::Find("InA"), nullptr);
+}
+
+TEST_F(ScenesTest, ButtonsUnderAnObjectAreCollectedActiveOnlyInHierarchyOrder) {
+  WriteProject({"Good"});
+  WriteScene("Good", engine::Json::parse(kGoodScene));
+  StartRuntime();
+  runtime().LoadSceneImmediately("Good");
+  auto buttons = engine::GameObject::Find("UI")->GetComponentsInChildren<engine::Button>();
+  ASSERT_EQ(buttons.size(), 1u);
+  EXPECT_EQ(buttons[0]->gameObject().name(), "Go");
+  EXPECT_EQ(engine::GameObject::Find("UI")->GetComponentsInChildren<engine::Button>(true).size(), 2u);
+}
+
+}  // namespace
