@@ -6,7 +6,9 @@
 // every frame.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <variant>
 
 namespace engine {
 
@@ -21,6 +23,8 @@ class Prefs {
   static std::string GetString(const std::string& key, const std::string& def = "");
   static void SetString(const std::string& key, const std::string& value);
   static bool HasKey(const std::string& key);
+  // The stored value of either type, for tools that show the store.
+  static std::optional<std::variant<int32_t, std::string>> Peek(const std::string& key);
 
   // Writes the file atomically when something changed; on failure the changes
   // stay pending and the next Flush tries again. Returns false only on failure.

@@ -192,6 +192,13 @@ void Prefs::SetString(const std::string& key, const std::string& value) { Set<st
 
 bool Prefs::HasKey(const std::string& key) { return Loaded().values.count(key) != 0; }
 
+std::optional<std::variant<int32_t, std::string>> Prefs::Peek(const std::string& key) {
+  const Store& store = Loaded();
+  auto it = store.values.find(key);
+  if (it == store.values.end()) return std::nullopt;
+  return it->second;
+}
+
 bool Prefs::Flush() {
   if (!State().loaded) return true;  // nothing read, so nothing changed
   Store& store = Loaded();

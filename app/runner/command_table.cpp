@@ -1,0 +1,51 @@
+#include "runner/command_table.h"
+
+namespace runner {
+
+// Every script command, in one place. Other areas add their rows here.
+const std::vector<Command>& CommandTable() {
+  static const std::vector<Command> table = {
+      {"wait", "wait SECONDS", 1, 1, WaitCommand},
+      {"frames", "frames N", 1, 1, FramesCommand},
+      {"click", "click PATH", 1, 1, ClickCommand},
+      {"key", "key NAME down|up", 2, 2, KeyCommand},
+      {"network", "network on|off", 1, 1, NetworkCommand},
+      {"pref", "pref set KEY VALUE | pref get KEY", 2, 3, PrefCommand},
+      {"load", "load SCENE", 1, 1, LoadCommand},
+      {"dump", "dump [PATH]", 0, 1, DumpCommand},
+      {"quit", "quit", 0, 0, QuitCommand},
+  };
+  return table;
+}
+
+const Command* FindCommand(std::string_view name) {
+  for (const Command& command : CommandTable()) {
+    if (command.name == name) return &command;
+  }
+  return nullptr;
+}
+
+bool SplitWords(std::string_view line, Args& words, std::string& error) {
+  words.clear();
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    if (i >= line.size()) break;
+    std::string word;
+    if (line[i] == '"') {
+      const size_t end = line.find('"', i + 1);
+      if (end == std::string_view::npos) {
+        error = "unterminated quote";
+        return false;
+      }
+      word = std::string(line.substr(i + 1, end - i - 1));
+      i = end + 1;
+    } else {
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t') word += line[i++];
+    }
+    words.push_back(std::move(word));
+  }
+  return true;
+}
+
+}  // namespace runner

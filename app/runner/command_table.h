@@ -1,0 +1,38 @@
+#pragma once
+// The script language: one command per line, '#' starts a comment.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace runner {
+
+class Session;
+using Args = std::vector<std::string>;
+// Returns false with `error` set when the command cannot be carried out as written.
+using CommandFn = bool (*)(Session& session, const Args& args, std::string& error);
+
+struct Command {
+  std::string_view name;
+  std::string_view usage;
+  int minArgs;
+  int maxArgs;
+  CommandFn run;
+};
+
+const std::vector<Command>& CommandTable();
+const Command* FindCommand(std::string_view name);
+// Splits a script line into words; "quoted words" may hold spaces.
+bool SplitWords(std::string_view line, Args& words, std::string& error);
+
+// Command bodies, by area.
+bool WaitCommand(Session&, const Args&, std::string&);
+bool FramesCommand(Session&, const Args&, std::string&);
+bool ClickCommand(Session&, const Args&, std::string&);
+bool KeyCommand(Session&, const Args&, std::string&);
+bool NetworkCommand(Session&, const Args&, std::string&);
+bool PrefCommand(Session&, const Args&, std::string&);
+bool LoadCommand(Session&, const Args&, std::string&);
+bool DumpCommand(Session&, const Args&, std::string&);
+bool QuitCommand(Session&, const Args&, std::string&);
+
+}  // namespace runner

@@ -1,0 +1,149 @@
+// The engine-level script commands: time, input, preferences, scenes, dumps.
+#include <charconv>
+#include <ostream>
+#include <spdlog/fmt/fmt.h>
+
+#include "engine/core/scene_io.h"
+#include "platform/app.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/ui.h"
+#include "runner/command_table.h"
+#include "runner/session.h"
+
+namespace runner {
+
+namespace {
+bool ParseNumber(const std::string& text, double& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+bool ParseInt(const std::string& text, long long& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+}  // namespace
+
+bool WaitCommand(Session& session, const Args& args, std::string& error) {
+  double seconds = 0;
+  if (!ParseNumber(args[0], seconds) || seconds < 0) {
+    error = fmt::format("expected a number of seconds, got \"{}\"", args[0]);
+    return false;
+  }
+  session.RunSeconds(seconds);
+  return true;
+}
+
+bool FramesCommand(Session& session, const Args& args, std::string& error) {
+  long long count = 0;
+  if (!ParseInt(args[0], count) || count < 0) {
+    error = fmt::format("expected a frame count, got \"{}\"", args[0]);
+    return false;
+  }
+  session.RunFrames(static_cast<long>(count));
+  return true;
+}
+
+bool ClickCommand(Session& session, const Args& args, std::string& error) {
+  engine::GameObject* object = engine::scene_io::FindByPath(session.runtime(), args[0], true);
+  if (!object) {
+    error = fmt::format("no object at \"{}\"", args[0]);
+    return false;
+  }
+  auto* button = object->GetComponent<engine::Button>();
+  if (!button) {
+    error = fmt::format("\"{}\" has no Button", args[0]);
+    return false;
+  }
+  if (!object->activeInHierarchy()) {
+    engine::log::Warning(fmt::format("click {}: the button is not shown; not clicked", args[0]));
+  } else if (!button->interactable) {
+    engine::log::Warning(fmt::format("click {}: the button is not interactable; not clicked", args[0]));
+  } else {
+    button->Click();
+  }
+  return true;
+}
+
+bool KeyCommand(Session&, const Args& args, std::string& error) {
+  const auto key = engine::Input::KeyFromName(args[0]);
+  if (!key) {
+    error = fmt::format("unknown key \"{}\"", args[0]);
+    return false;
+  }
+  if (args[1] != "down" && args[1] != "up") {
+    error = "expected down or up";
+    return false;
+  }
+  engine::Input::SetKey(*key, args[1] == "down");
+  return true;
+}
+
+bool NetworkCommand(Session&, const Args& args, std::string& error) {
+  using Reachability = engine::NetworkReachability;
+  if (args[0] != "on" && args[0] != "off") {
+    error = "expected on or off";
+    return false;
+  }
+  engine::Application::SetInternetReachability(args[0] == "on" ? Reachability::ReachableViaLocalAreaNetwork
+                                                                : Reachability::NotReachable);
+  return true;
+}
+
+bool PrefCommand(Session& session, const Args& args, std::string& error) {
+  if (args[0] == "set" && args.size() == 3) {
+    long long number = 0;
+    if (ParseInt(args[2], number) && number >= INT32_MIN && number <= INT32_MAX) {
+      engine::Prefs::SetInt(args[1], static_cast<int32_t>(number));
+    } else {
+      engine::Prefs::SetString(args[1], args[2]);
+    }
+    engine::Prefs::Flush();
+    return true;
+  }
+  if (args[0] == "get" && args.size() == 2) {
+    const auto value = engine::Prefs::Peek(args[1]);
+    std::string shown = "(none)";
+    if (value && std::holds_alternative<int32_t>(*value)) shown = std::to_string(std::get<int32_t>(*value));
+    if (value && std::holds_alternative<std::string>(*value)) shown = engine::Json(std::get<std::string>(*value)).dump();
+    session.out() << "pref " << args[1] << " = " << shown << "\n";
+    return true;
+  }
+  error = "usage: pref set KEY VALUE | pref get KEY";
+  return false;
+}
+
+bool LoadCommand(Session& session, const Args& args, std::string& error) {
+  if (!engine::scene_io::SceneExists(args[0])) {
+    error = fmt::format("no scene \"{}\"", args[0]);
+    return false;
+  }
+  engine::SceneManager::LoadScene(args[0]);
+  session.RunFrames(1);  // the load happens at the end of this frame
+  return true;
+}
+
+bool DumpCommand(Session& session, const Args& args, std::string& error) {
+  if (args.empty()) {
+    session.out() << engine::scene_io::DumpTree(session.runtime()).dump(2) << "\n";
+    return true;
+  }
+  engine::GameObject* object = engine::scene_io::FindByPath(session.runtime(), args[0], true);
+  if (!object) {
+    error = fmt::format("no object at \"{}\"", args[0]);
+    return false;
+  }
+  session.out() << engine::scene_io::DumpObject(*object).dump(2) << "\n";
+  return true;
+}
+
+bool QuitCommand(Session& session, const Args&, std::string&) {
+  session.RequestStop();
+  return true;
+}
+
+}  // namespace runner

@@ -1,0 +1,112 @@
+#include "runner/session.h"
+
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <spdlog/fmt/fmt.h>
+
+#include "platform/app.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/settings.h"
+#include "runner/command_table.h"
+#include "runner/game_types.h"
+
+namespace runner {
+
+Session::Session(Options options, std::ostream& out, std::ostream& err)
+    : options_(std::move(options)), out_(out), err_(err) {
+  if (!options_.dataDir.empty()) engine::Paths::SetDataDir(options_.dataDir);
+  if (!options_.configDir.empty()) engine::Paths::SetConfigDir(options_.configDir);
+  if (!options_.assetsDir.empty()) engine::Paths::SetAssetsDir(options_.assetsDir);
+  engine::Settings::Reload();
+  engine::Prefs::Reload();
+  engine::Random::Seed(options_.seed);
+  runtime_ = std::make_unique<engine::Runtime>();
+  RegisterGameTypes();
+}
+
+Session::~Session() {
+  engine::Prefs::Flush();
+  runtime_.reset();
+}
+
+bool Session::Start() {
+  std::string scene = options_.scene;
+  if (scene.empty()) {
+    if (runtime_->buildList().empty()) {
+      err_ << "curbside: the build list is empty; nothing to run\n";
+      return false;
+    }
+    scene = runtime_->buildList().front();
+  }
+  if (!runtime_->LoadSceneImmediately(scene)) {
+    err_ << "curbside: cannot load scene \"" << scene << "\"\n";
+    return false;
+  }
+  return true;
+}
+
+bool Session::StepFrame() {
+  if (stopped_) return false;
+  if (runtime_->unscaledTime() + 1e-9 >= options_.maxSeconds) {
+    if (!timeLimitHit_) err_ << fmt::format("curbside: stopped at --max-seconds {}\n", options_.maxSeconds);
+    timeLimitHit_ = true;
+    stopped_ = true;
+    return false;
+  }
+  runtime_->RunFrame(options_.frameTime);
+  if (engine::Application::QuitRequested()) {
+    engine::log::Info("Application quit");
+    stopped_ = true;
+  }
+  return !stopped_;
+}
+
+void Session::RunSeconds(double seconds) {
+  // Count frames rather than add floats, so "wait 4" is the same number of frames every run.
+  const long frames = std::lround(seconds / options_.frameTime);
+  RunFrames(frames);
+}
+
+void Session::RunFrames(long count) {
+  for (long i = 0; i < count && StepFrame(); ++i) {
+  }
+}
+
+ExitCode Session::RunScript(std::istream& script, const std::string& scriptName) {
+  std::string line;
+  int number = 0;
+  while (!stopped_ && std::getline(script, line)) {
+    ++number;
+    const size_t hash = line.find('#');
+    if (hash != std::string::npos) line.erase(hash);
+    Args words;
+    std::string error;
+    if (!SplitWords(line, words, error)) {
+      err_ << fmt::format("{}:{}: {}\n", scriptName, number, error);
+      return ExitCode::ScriptError;
+    }
+    if (words.empty()) continue;
+    const Command* command = FindCommand(words[0]);
+    if (!command) {
+      err_ << fmt::format("{}:{}: unknown command \"{}\"\n", scriptName, number, words[0]);
+      return ExitCode::ScriptError;
+    }
+    const Args args(words.begin() + 1, words.end());
+    if (static_cast<int>(args.size()) < command->minArgs || static_cast<int>(args.size()) > command->maxArgs) {
+      err_ << fmt::format("{}:{}: usage: {}\n", scriptName, number, command->usage);
+      return ExitCode::ScriptError;
+    }
+    if (!command->run(*this, args, error)) {
+      err_ << fmt::format("{}:{}: {}: {}\n", scriptName, number, words[0], error);
+      return ExitCode::ScriptError;
+    }
+  }
+  out_.flush();
+  return timeLimitHit_ ? ExitCode::TimeLimit : ExitCode::Ok;
+}
+
+}  // namespace runner

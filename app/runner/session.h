@@ -1,0 +1,56 @@
+#pragma once
+// A headless run: the engine with no window, a fixed frame time, and a scenario script.
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/runtime.h"
+
+namespace runner {
+
+struct Options {
+  std::string scene;        // empty: build position 0
+  std::string script = "-"; // a file, or - for standard input
+  std::string dataDir;      // empty: the XDG default
+  std::string configDir;
+  std::string assetsDir;
+  uint64_t seed = 1;
+  double maxSeconds = 3600;  // unscaled seconds of play before the run is cut off
+  float frameTime = 1.0f / 60.0f;
+};
+
+enum class ExitCode { Ok = 0, ScriptError = 2, TimeLimit = 3, StartFailed = 4 };
+
+class Session {
+ public:
+  Session(Options options, std::ostream& out, std::ostream& err);
+  ~Session();
+
+  // Loads the first scene; false when there is none to load.
+  bool Start();
+  ExitCode RunScript(std::istream& script, const std::string& scriptName);
+
+  // Runs frames until `seconds` of unscaled time have passed (or the run must stop).
+  void RunSeconds(double seconds);
+  void RunFrames(long count);
+  bool stopped() const { return stopped_; }
+  void RequestStop() { stopped_ = true; }
+
+  engine::Runtime& runtime() { return *runtime_; }
+  std::ostream& out() { return out_; }
+  const Options& options() const { return options_; }
+
+ private:
+  bool StepFrame();
+
+  Options options_;
+  std::ostream& out_;
+  std::ostream& err_;
+  std::unique_ptr<engine::Runtime> runtime_;
+  bool stopped_ = false;
+  bool timeLimitHit_ = false;
+};
+
+}  // namespace runner
