@@ -211,17 +211,28 @@ class VectorCodec final : public FieldCodec {
   static_assert(!std::is_same_v<E, bool>, "use std::vector<int> for flags");
 
  public:
-  std::string TypeName() const override { return "list of " + CodecOf<E>().TypeName(); }
+  std::string TypeName() const override {
+    std::string name = "list of ";
+    name += CodecOf<E>().TypeName();  // not "a" + b: g++ 12 warns falsely on that at -O2
+    return name;
+  }
   void Read(const Json& value, void* field, LoadContext& context) const override {
     if (!value.is_array()) {
-      context.Error("expected " + TypeName() + ", got " + std::string(value.type_name()));
+      std::string message = "expected ";
+      message += TypeName();
+      message += ", got ";
+      message += value.type_name();
+      context.Error(message);
       return;
     }
     auto* list = static_cast<std::vector<E>*>(field);
     list->clear();
     list->resize(value.size());
     for (size_t i = 0; i < value.size(); ++i) {
-      context.PushField("[" + std::to_string(i) + "]");
+      std::string index = "[";
+      index += std::to_string(i);
+      index += ']';
+      context.PushField(std::move(index));
       CodecOf<E>().Read(value[i], &(*list)[i], context);
       context.PopField();
     }

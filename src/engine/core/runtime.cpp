@@ -386,7 +386,12 @@ void Runtime::FlushDestroyed() {
     }
     std::vector<GameObject*> objects = std::move(destroyedObjects_);
     destroyedObjects_.clear();
-    for (GameObject* object : objects) DeleteObject(object);
+    // A root destroyed together with its parent goes with the parent.
+    std::erase_if(objects, [](GameObject* object) {
+      Transform* parent = object->transform_->parent_;
+      return parent && parent->gameObject().pendingDestroy_;
+    });
+    DeleteObjects(objects);
   }
 }
 
@@ -404,9 +409,9 @@ void Runtime::DeleteComponent(Component* component) {
   std::erase_if(list, [component](const auto& owned) { return owned.get() == component; });
 }
 
-void Runtime::DeleteObject(GameObject* object) {
+void Runtime::DeleteObjects(const std::vector<GameObject*>& roots) {
   std::vector<GameObject*> tree;
-  PreOrder(*object, tree);
+  for (GameObject* root : roots) PreOrder(*root, tree);
   std::unordered_set<Behaviour*> gone;
   for (GameObject* current : tree) {
     for (const auto& component : current->components_) {
@@ -424,12 +429,15 @@ void Runtime::DeleteObject(GameObject* object) {
       system->OnDestroying(*current);
     }
   }
+  // One pass over each list for the whole batch: a scene unload deletes thousands at once.
   if (!gone.empty()) {
     std::erase_if(behaviours_, [&gone](Behaviour* b) { return gone.count(b) > 0; });
     std::erase_if(pendingStart_, [&gone](Behaviour* b) { return gone.count(b) > 0; });
     hookListsDirty_ = true;
   }
-  if (Transform* parent = object->transform_->parent_) std::erase(parent->children_, object->transform_);
+  for (GameObject* root : roots) {
+    if (Transform* parent = root->transform_->parent_) std::erase(parent->children_, root->transform_);
+  }
   std::unordered_set<GameObject*> doomed(tree.begin(), tree.end());
   std::erase_if(objectOrder_, [&doomed](GameObject* o) { return doomed.count(o) > 0; });
   std::erase_if(owned_, [&doomed](const auto& o) { return doomed.count(o.get()) > 0; });

@@ -108,7 +108,7 @@ class Runtime {
   void CallEnable(Behaviour& behaviour);
   void CallDisable(Behaviour& behaviour);
   void MarkDestroyed(GameObject& object);
-  void DeleteObject(GameObject* object);
+  void DeleteObjects(const std::vector<GameObject*>& roots);
   void DeleteComponent(Component* component);
   void FlushDestroyed();
   void ReplaceScene(const std::string& name);
