@@ -12,10 +12,16 @@ const std::vector<Command>& CommandTable() {
       {"network", "network on|off", 1, 1, NetworkCommand},
       {"pref", "pref set KEY VALUE | pref get KEY", 2, 3, PrefCommand},
       {"load", "load SCENE", 1, 1, LoadCommand},
-      {"dump", "dump [PATH]", 0, 1, DumpCommand},
+      {"dump", "dump [PATH | SUBJECT]", 0, 1, DumpCommand},
       {"quit", "quit", 0, 0, QuitCommand},
   };
   return table;
+}
+
+// State reports for `dump SUBJECT`. Other areas add their rows here.
+const std::vector<DumpSubject>& DumpSubjects() {
+  static const std::vector<DumpSubject> subjects = {};
+  return subjects;
 }
 
 const Command* FindCommand(std::string_view name) {

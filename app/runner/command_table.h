@@ -20,6 +20,14 @@ struct Command {
 };
 
 const std::vector<Command>& CommandTable();
+
+// `dump WORD` shows one of these state reports when WORD names one; otherwise WORD is an
+// object path. Each returns the report as JSON text.
+struct DumpSubject {
+  std::string_view name;
+  std::string (*report)(Session& session);
+};
+const std::vector<DumpSubject>& DumpSubjects();
 const Command* FindCommand(std::string_view name);
 // Splits a script line into words; "quoted words" may hold spaces.
 bool SplitWords(std::string_view line, Args& words, std::string& error);

@@ -132,6 +132,12 @@ bool DumpCommand(Session& session, const Args& args, std::string& error) {
     session.out() << engine::scene_io::DumpTree(session.runtime()).dump(2) << "\n";
     return true;
   }
+  for (const DumpSubject& subject : DumpSubjects()) {
+    if (subject.name == args[0]) {
+      session.out() << subject.report(session) << "\n";
+      return true;
+    }
+  }
   engine::GameObject* object = engine::scene_io::FindByPath(session.runtime(), args[0], true);
   if (!object) {
     error = fmt::format("no object at \"{}\"", args[0]);
