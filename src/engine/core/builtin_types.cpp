@@ -1,5 +1,6 @@
 #include "engine/core/builtin_types.h"
 
+#include "platform/physics.h"
 #include "platform/registry.h"
 #include "platform/transform.h"
 #include "platform/ui.h"
@@ -10,6 +11,7 @@ void RegisterBuiltinTypes() {
   // Transform fields are written by the scene format itself (position, rotation, scale).
   RegisterComponent<Transform>("Transform");
   RegisterUiTypes();
+  RegisterPhysicsTypes();
 }
 
 }  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+// Conversions between scene transforms and the Box2D plane: scene x/z are Box2D x/y, and a
+// yaw of +a degrees (turning forward toward +x) is a Box2D angle of -a radians.
+#include <box2d/box2d.h>
+
+#include <cmath>
+
+#include "platform/math.h"
+
+namespace engine::ground {
+
+inline constexpr float kDegToRad = 0.017453292519943295f;
+
+inline b2Vec2 ToPlane(const Vec3& point) { return {point.x, point.z}; }
+inline Vec3 FromPlane(const b2Vec2& point, float height) { return {point.x, height, point.y}; }
+
+// Heading of a rotation about the up axis, in degrees.
+inline float YawOf(const Quat& rotation) {
+  const Vec3 forward = rotation * math::kForward;
+  if (std::abs(forward.x) < 1e-6f && std::abs(forward.z) < 1e-6f) {
+    const Vec3 right = rotation * math::kRight;
+    return std::atan2(-right.z, right.x) / kDegToRad;
+  }
+  return std::atan2(forward.x, forward.z) / kDegToRad;
+}
+
+inline float AngleFromYaw(float yawDegrees) { return -yawDegrees * kDegToRad; }
+inline float YawFromAngle(float angle) { return -angle / kDegToRad; }
+
+// An offset in world space, expressed in the frame of something facing `yawDegrees`.
+inline b2Vec2 ToLocal(const Vec3& offset, float yawDegrees) {
+  const float c = std::cos(yawDegrees * kDegToRad);
+  const float s = std::sin(yawDegrees * kDegToRad);
+  return {offset.x * c - offset.z * s, offset.x * s + offset.z * c};
+}
+
+}  // namespace engine::ground

@@ -1,0 +1,118 @@
+#pragma once
+// The ground-plane simulation behind platform/physics.h: a Box2D world (x/z of the scene
+// are Box2D x/y; a yaw of +a degrees is a Box2D angle of -a radians) plus our own trigger
+// and 2D overlap tracking.
+//
+// Triggers do not use Box2D sensor contacts: those miss kinematic-versus-static pairs, end
+// synchronously inside DestroyBody/SetEnabled/SetType, and have no "stay". Trigger fixtures
+// sit in the broadphase with an empty collision mask, and every step each trigger queries
+// the broadphase and tests the shapes for overlap itself.
+#include <box2d/box2d.h>
+
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/runtime.h"
+#include "engine/physics/pair_tracker.h"
+#include "platform/physics.h"
+#include "platform/physics2d.h"
+
+namespace engine {
+
+class PhysicsWorld final : public FrameSystem, private b2ContactListener {
+ public:
+  // The world of the current runtime, created and plugged in on first use.
+  static PhysicsWorld& Get();
+  // None when no physics component exists.
+  static PhysicsWorld* Existing();
+
+  void AddCollider(Collider& collider);
+  // `silent` drops contacts without exit events (teardown).
+  void RemoveCollider(Collider& collider, bool silent);
+  void AddCollider2D(Collider2D& collider);
+  void RemoveCollider2D(Collider2D& collider, bool silent);
+  void ForgetRigidbody(Rigidbody& body);
+
+  b2Body* BodyOf(Rigidbody& body);  // creates it when needed
+  b2Body* FindBody(const Rigidbody& body) const;
+  void SetKinematic(Rigidbody& body, bool kinematic);
+  void Teleport(Rigidbody& body);  // after code moved its transform
+  b2World& world() { return world_; }
+  bool IsIgnoredByQueries(const b2Fixture* fixture, const GameObject* ignore) const;
+  Collider* ColliderOf(const b2Fixture* fixture) const;
+
+  void Step(float step) override;
+  void OnDestroying(Object& object) override;
+
+  ~PhysicsWorld() override;
+
+ private:
+  struct BodyRecord {
+    Rigidbody* rigidbody = nullptr;
+    b2Body* body = nullptr;
+    b2Vec2 lastPosition{0, 0};
+    float lastAngle = 0;
+  };
+  struct ColliderRecord {
+    Collider* collider = nullptr;
+    Handle handle;
+    b2Body* body = nullptr;  // the rigid body's, or a static body of its own
+    b2Fixture* fixture = nullptr;
+    Rigidbody* rigidbody = nullptr;
+    bool ownsBody = false;
+    b2Vec2 lastPosition{0, 0};
+    float lastAngle = 0;
+  };
+  struct Pair3D {
+    Handle trigger;
+    Handle other;
+  };
+  struct Record2D {
+    Collider2D* collider = nullptr;
+    Handle handle;
+  };
+  struct PendingContact {
+    Handle a;
+    Handle b;
+    Vec3 relativeVelocity;
+    Vec3 point;
+  };
+  using TriggerChange = PairTracker<Pair3D>::Change;
+  using Change2D = PairTracker<Pair3D>::Change;
+
+  PhysicsWorld();
+  void BeginContact(b2Contact* contact) override;
+
+  void AttachPendingFixtures();
+  void AttachFixture(ColliderRecord& record);
+  void DetachFixture(ColliderRecord& record);
+  void UpdateMass(b2Body* body, const Rigidbody& rigidbody);
+  void SyncFromTransforms();
+  void SyncToTransforms();
+  void FindTriggerOverlaps(std::vector<TriggerChange>& changes);
+  void FindOverlaps2D(std::vector<Change2D>& changes);
+  void DeliverCollisions(const std::vector<PendingContact>& contacts);
+  void DeliverTriggers(const std::vector<TriggerChange>& changes);
+  void Deliver2D(const std::vector<Change2D>& changes);
+  void ReleaseIfUnused();
+
+  b2World world_;
+  std::map<long, BodyRecord> bodies_;                     // by creation order
+  std::unordered_map<const Rigidbody*, long> bodyIndex_;
+  std::map<long, ColliderRecord> colliders_;              // by creation order
+  std::unordered_map<const Collider*, long> colliderIndex_;
+  std::map<long, Record2D> colliders2D_;
+  std::unordered_map<const Collider2D*, long> collider2DIndex_;
+  PairTracker<Pair3D> triggers_;
+  PairTracker<Pair3D> triggers2D_;
+  std::vector<PendingContact> contacts_;       // filled inside the Box2D step only
+  std::vector<TriggerChange> pendingExits_;    // colliders disabled between steps
+  std::vector<Change2D> pendingExits2D_;
+  std::vector<std::pair<b2Fixture*, b2Fixture*>> scratchCandidates_;
+  long nextSequence_ = 0;
+  bool inStep_ = false;
+};
+
+}  // namespace engine
