@@ -7,7 +7,8 @@
 // and plugs itself into the running frame loop; it goes away with the last of them.
 //
 // Contact events reach the behaviours of the objects involved after each physics step, in a
-// fixed order (collision enters first, then trigger events by trigger creation order):
+// fixed order: collision enters, then trigger exits, then trigger enters and stays by trigger
+// creation order:
 //   OnCollisionEnter(Collision)   once when two solid colliders start touching;
 //   OnTriggerEnter(Collider)      on the first step a collider overlaps a trigger;
 //   OnTriggerStay(Collider)       every following step it still overlaps, once per collider;

@@ -103,6 +103,7 @@ void PhysicsWorld::FindOverlaps2D(std::vector<Change2D>& changes) {
     handles.push_back(record.handle);
   }
   triggers2D_.BeginStep();
+  const size_t stepStart = changes.size();
   for (size_t t = 0; t < shapes.size(); ++t) {
     if (!shapes[t].isTrigger) continue;
     for (size_t o = 0; o < shapes.size(); ++o) {
@@ -112,7 +113,7 @@ void PhysicsWorld::FindOverlaps2D(std::vector<Change2D>& changes) {
                        changes);
     }
   }
-  triggers2D_.EndStep(changes);
+  triggers2D_.EndStep(changes, stepStart);
   // Only enters and exits exist in 2D.
   std::erase_if(changes, [](const Change2D& change) { return change.phase == ContactPhase::Stay; });
 }

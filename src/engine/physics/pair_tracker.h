@@ -30,16 +30,19 @@ class PairTracker {
       out.push_back({ContactPhase::Stay, it->second.payload});
     }
   }
-  // Pairs not seen on this step end, in key order.
-  void EndStep(std::vector<Change>& out) {
+  // Pairs not seen on this step end, in key order. Their exits go before the enters and
+  // stays of the step, which begin at `stepStart` in `out`.
+  void EndStep(std::vector<Change>& out, size_t stepStart) {
+    std::vector<Change> exits;
     for (auto it = pairs_.begin(); it != pairs_.end();) {
       if (it->second.lastStep != step_) {
-        out.push_back({ContactPhase::Exit, it->second.payload});
+        exits.push_back({ContactPhase::Exit, it->second.payload});
         it = pairs_.erase(it);
       } else {
         ++it;
       }
     }
+    out.insert(out.begin() + static_cast<long>(stepStart), exits.begin(), exits.end());
   }
   // Ends every pair that involves `sequence` at once (a collider went away).
   void Drop(long sequence, std::vector<Change>* out) {

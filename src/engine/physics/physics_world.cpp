@@ -428,6 +428,7 @@ void PhysicsWorld::FindTriggerOverlaps(std::vector<TriggerChange>& changes) {
   std::vector<b2Fixture*> found;
   std::vector<const ColliderRecord*> hits;
   triggers_.BeginStep();
+  const size_t stepStart = changes.size();
   for (auto& [sequence, trigger] : colliders_) {
     if (!trigger.collider->isTrigger || !trigger.fixture) continue;
     const b2Shape* shape = trigger.fixture->GetShape();
@@ -462,7 +463,7 @@ void PhysicsWorld::FindTriggerOverlaps(std::vector<TriggerChange>& changes) {
                      changes);
     }
   }
-  triggers_.EndStep(changes);
+  triggers_.EndStep(changes, stepStart);
 }
 
 void PhysicsWorld::DeliverCollisions(const std::vector<PendingContact>& contacts) {
