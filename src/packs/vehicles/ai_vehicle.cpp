@@ -1,0 +1,102 @@
+#include "packs/vehicles/ai_vehicle.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "packs/vehicles/input_controller.h"
+#include "packs/vehicles/vehicle_control.h"
+#include "platform/physics.h"
+
+namespace vehicles {
+
+namespace {
+constexpr float kRadToDeg = 57.29577951308232f;
+}
+
+VehicleControl* AIVehicle::control() const { return GetComponent<VehicleControl>(); }
+
+float AIVehicle::ObstacleAhead() const {
+  const engine::Vec3 forward = transform().forward();
+  engine::RaycastHit hit;
+  if (!engine::Physics::Raycast(transform().position(), forward, sensorLength, hit, &gameObject())) {
+    return -1;
+  }
+  return hit.distance;
+}
+
+void AIVehicle::FixedUpdate() {
+  VehicleControl* car = control();
+  if (!car) return;
+  switch (vehicleStatus) {
+    case VehicleStatus::EmptyOff:
+    case VehicleStatus::EmptyOn:
+      car->SetInput(0, 0, 1, true);
+      break;
+    case VehicleStatus::AI:
+      DriveWaypoints(*car);
+      break;
+    case VehicleStatus::Player: {
+      const DriveInput input = InputController::CurrentInput();
+      car->SetInput(input.throttle, input.steer, input.brake, input.handbrake);
+      break;
+    }
+  }
+}
+
+void AIVehicle::DriveWaypoints(VehicleControl& car) {
+  std::vector<engine::Transform*> route;
+  for (const auto& waypoint : waypoints) {
+    if (waypoint) route.push_back(waypoint.get());
+  }
+  if (route.empty()) {
+    car.SetInput(0, 0, 1, false);
+    return;
+  }
+  currentWaypoint = ((currentWaypoint % static_cast<int>(route.size())) + static_cast<int>(route.size())) %
+                    static_cast<int>(route.size());
+  const engine::Vec3 position = transform().position();
+  auto laneTarget = [&](int index) {
+    const engine::Transform* to = route[index];
+    const engine::Transform* from = route[(index + route.size() - 1) % route.size()];
+    engine::Vec3 along = to->position() - from->position();
+    along.y = 0;
+    if (glm::length(along) < 1e-4f) return to->position();
+    along = glm::normalize(along);
+    return to->position() + engine::Vec3{along.z, 0, -along.x} * laneOffset;
+  };
+  engine::Vec3 target = laneTarget(currentWaypoint);
+  engine::Vec3 toTarget = target - position;
+  toTarget.y = 0;
+  if (glm::length(toTarget) < waypointRadius) {
+    currentWaypoint = (currentWaypoint + 1) % static_cast<int>(route.size());
+    target = laneTarget(currentWaypoint);
+    toTarget = target - position;
+    toTarget.y = 0;
+  }
+  // Steer by the signed angle between heading and target (positive: target to the right).
+  const engine::Vec3 forward = transform().forward();
+  const float heading = std::atan2(forward.x, forward.z);
+  const float wanted = std::atan2(toTarget.x, toTarget.z);
+  float error = (wanted - heading) * kRadToDeg;
+  while (error > 180) error -= 360;
+  while (error < -180) error += 360;
+  const float steer = std::clamp(error / std::max(car.maxSteerAngle, 1.0f), -1.0f, 1.0f);
+
+  float desired = cruiseSpeed;
+  if (std::abs(error) > 45) desired = std::min(desired, cruiseSpeed * 0.5f);  // slow in sharp turns
+  const float obstacle = ObstacleAhead();
+  if (obstacle >= 0) {
+    const float room = (obstacle - stopDistance) / std::max(sensorLength - stopDistance, 0.1f);
+    desired = std::min(desired, cruiseSpeed * std::clamp(room, 0.0f, 1.0f));
+  }
+  const float speed = car.ForwardSpeed();
+  float throttle = std::clamp((desired - speed) * 0.5f, 0.0f, 1.0f);
+  float brake = 0;
+  if (desired < 0.05f || speed > desired + 0.5f) {
+    throttle = 0;
+    brake = desired < 0.05f ? 1.0f : std::clamp((speed - desired) * 0.3f, 0.0f, 1.0f);
+  }
+  car.SetInput(throttle, steer, brake, false);
+}
+
+}  // namespace vehicles

@@ -1,0 +1,37 @@
+#pragma once
+// Who drives a car. At AI it follows its waypoint loop at a steady speed, keeps its lane and
+// slows, then stops, behind whatever is ahead; at Player it takes the input controller's
+// driving input; empty cars hold still.
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/transform.h"
+
+namespace vehicles {
+
+class VehicleControl;
+
+enum class VehicleStatus { EmptyOff = 0, EmptyOn = 1, AI = 2, Player = 3 };
+
+class AIVehicle : public engine::Behaviour {
+ public:
+  VehicleStatus vehicleStatus = VehicleStatus::EmptyOff;
+  std::vector<engine::Ref<engine::Transform>> waypoints;  // a loop, in driving order
+  int currentWaypoint = 0;
+  float cruiseSpeed = 8;
+  float waypointRadius = 3;
+  float laneOffset = 0;     // to the right of the waypoint line
+  float sensorLength = 14;  // looks this far ahead for obstacles
+  float stopDistance = 4;   // gap kept to the obstacle ahead
+
+  VehicleControl* control() const;
+  // Distance to the obstacle ahead, or a negative value when the road is clear.
+  float ObstacleAhead() const;
+
+  void FixedUpdate() override;
+
+ private:
+  void DriveWaypoints(VehicleControl& control);
+};
+
+}  // namespace vehicles

@@ -1,0 +1,36 @@
+#pragma once
+// Camera behaviours for the main camera: one follows the walking character, the other the
+// car being driven, from behind or from one of the car's switchable views.
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/transform.h"
+
+namespace vehicles {
+
+class CharacterFollowCamera : public engine::Behaviour {
+ public:
+  engine::Ref<engine::Transform> target;
+  float distance = 5;
+  float height = 2.5f;
+  float smoothing = 6;  // per second; 0 snaps
+
+  void LateUpdate() override;
+};
+
+class VehicleFollowCamera : public engine::Behaviour {
+ public:
+  engine::Ref<engine::Transform> target;
+  std::vector<engine::Ref<engine::Transform>> cameraViews;  // switchable views, replaceable
+  int currentView = -1;  // -1 follows from behind
+  float distance = 8;
+  float height = 3;
+  float smoothing = 5;
+
+  void SetCameraViews(std::vector<engine::Ref<engine::Transform>> views);
+  // Cycles behind → view 0 → view 1 → ... → behind.
+  void NextView();
+  void LateUpdate() override;
+};
+
+}  // namespace vehicles

@@ -1,0 +1,66 @@
+#include "packs/vehicles/input_controller.h"
+
+#include <algorithm>
+
+#include "packs/vehicles/walking_character.h"
+#include "platform/input.h"
+
+namespace vehicles {
+
+void InputController::Awake() {
+  instance = this;
+  isDriving = false;  // a new scene starts on foot
+}
+
+void InputController::OnDestroy() {
+  if (instance.get() == this) instance = nullptr;
+}
+
+DriveInput InputController::CurrentInput() {
+  InputController* controller = instance.get();
+  return controller ? controller->Read() : DriveInput{};
+}
+
+DriveInput InputController::Read() const {
+  using engine::Input;
+  using engine::KeyCode;
+  DriveInput input = held_;
+  float throttle = input.throttle;
+  float steer = input.steer;
+  if (Input::GetKey(KeyCode::UpArrow) || Input::GetKey(KeyCode::W)) throttle += 1;
+  if (Input::GetKey(KeyCode::DownArrow) || Input::GetKey(KeyCode::S)) throttle -= 1;
+  if (Input::GetKey(KeyCode::RightArrow) || Input::GetKey(KeyCode::D)) steer += 1;
+  if (Input::GetKey(KeyCode::LeftArrow) || Input::GetKey(KeyCode::A)) steer -= 1;
+  if (Input::GetKey(KeyCode::Space)) input.handbrake = true;
+  if (controlMode == 2) {
+    throttle += (gasHeld_ ? 1.0f : 0.0f) - (reverseHeld_ ? 1.0f : 0.0f);
+    steer += (rightHeld_ ? 1.0f : 0.0f) - (leftHeld_ ? 1.0f : 0.0f);
+    input.handbrake = input.handbrake || handbrakeHeld_;
+  }
+  input.throttle = std::clamp(throttle, -1.0f, 1.0f);
+  input.steer = std::clamp(steer, -1.0f, 1.0f);
+  return input;
+}
+
+void InputController::SetHeldInput(float throttle, float steer, float brake, bool handbrake) {
+  held_ = {std::clamp(throttle, -1.0f, 1.0f), std::clamp(steer, -1.0f, 1.0f),
+           std::clamp(brake, 0.0f, 1.0f), handbrake};
+}
+
+void InputController::GetIn() {
+  WalkingCharacterController* walker = WalkingCharacterController::instance.get();
+  if (walker && !walker->GetIntoNearestCar()) return;  // no car close enough: still on foot
+  isDriving = true;
+  if (getInVehicleUI) getInVehicleUI->SetActive(false);
+  if (getOutVehicleUI) getOutVehicleUI->SetActive(true);
+}
+
+void InputController::GetOut() {
+  if (!isDriving) return;
+  isDriving = false;
+  held_ = {};
+  if (WalkingCharacterController* walker = WalkingCharacterController::instance.get()) walker->GetOutOfCar();
+  if (getOutVehicleUI) getOutVehicleUI->SetActive(false);
+}
+
+}  // namespace vehicles

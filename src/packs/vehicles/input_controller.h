@@ -1,0 +1,63 @@
+#pragma once
+// The player's driving controls: keys (arrows or WASD, space for the handbrake), held
+// on-screen buttons in touch mode, and held script input. Also the get-in and get-out
+// actions and the flag that tells everyone the player is driving.
+#include "platform/behaviour.h"
+#include "platform/object.h"
+
+namespace vehicles {
+
+struct DriveInput {
+  float throttle = 0;
+  float steer = 0;
+  float brake = 0;
+  bool handbrake = false;
+};
+
+class InputController : public engine::Behaviour {
+ public:
+  static inline engine::Ref<InputController> instance;
+  // True while the player drives: raised by GetIn, cleared by GetOut.
+  static inline bool isDriving = false;
+
+  int controlMode = 1;  // 1 simple (keys), 2 touch (on-screen buttons)
+  engine::Ref<engine::GameObject> getInVehicleUI;
+  engine::Ref<engine::GameObject> getOutVehicleUI;
+
+  // The driving input of this frame, none when there is no controller.
+  static DriveInput CurrentInput();
+
+  // Actions, also bound to the on-screen get-in and get-out buttons.
+  void GetIn();
+  void GetOut();
+
+  // Held input from scripts and tests, added to keys and buttons until changed.
+  void SetHeldInput(float throttle, float steer, float brake, bool handbrake);
+
+  // On-screen buttons: each pair is bound to the button's press and release.
+  void GasDown() { gasHeld_ = true; }
+  void GasUp() { gasHeld_ = false; }
+  void ReverseDown() { reverseHeld_ = true; }
+  void ReverseUp() { reverseHeld_ = false; }
+  void LeftDown() { leftHeld_ = true; }
+  void LeftUp() { leftHeld_ = false; }
+  void RightDown() { rightHeld_ = true; }
+  void RightUp() { rightHeld_ = false; }
+  void HandbrakeDown() { handbrakeHeld_ = true; }
+  void HandbrakeUp() { handbrakeHeld_ = false; }
+
+  DriveInput Read() const;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  DriveInput held_;
+  bool gasHeld_ = false;
+  bool reverseHeld_ = false;
+  bool leftHeld_ = false;
+  bool rightHeld_ = false;
+  bool handbrakeHeld_ = false;
+};
+
+}  // namespace vehicles

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace vehicles {
+// Registers the pack's components and enumerations. Safe to call again.
+void RegisterVehicleTypes();
+}  // namespace vehicles

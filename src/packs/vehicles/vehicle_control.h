@@ -1,0 +1,46 @@
+#pragma once
+// Arcade car handling on the car's rigid body: throttle, brake and reverse, steering that
+// turns with speed, a handbrake, lateral grip so the car does not slide sideways, and a top
+// speed. Driving input comes from whoever drives the car (AIVehicle, for both the traffic
+// brain and the player's input).
+#include "platform/behaviour.h"
+#include "platform/object.h"
+#include "platform/physics.h"
+
+namespace vehicles {
+
+class VehicleControl : public engine::Behaviour {
+ public:
+  // --- tuning (units per second, degrees)
+  float acceleration = 8;           // at full throttle
+  float brakeDeceleration = 16;     // at full brake
+  float coastDeceleration = 1.5f;   // rolling resistance without throttle
+  float handbrakeDeceleration = 9;
+  float topSpeed = 25;
+  float reverseSpeed = 6;
+  float maxSteerAngle = 32;
+  float wheelBase = 2.6f;
+  float maxTurnRate = 100;          // degrees per second
+  float grip = 0.85f;               // share of sideways speed removed every step
+  float handbrakeGrip = 0.15f;
+  // Objects carrying the door sounds; the passengers and the walking character play them.
+  engine::Ref<engine::GameObject> openDoorSound;
+  engine::Ref<engine::GameObject> closeDoorSound;
+
+  // --- input, held until changed: throttle -1..1 (below 0 brakes, then reverses),
+  // steering -1 (left) .. 1 (right), brake 0..1.
+  float throttleInput = 0;
+  float steerInput = 0;
+  float brakeInput = 0;
+  bool handbrakeInput = false;
+  void SetInput(float throttle, float steer, float brake, bool handbrake);
+
+  // Signed speed along the car's forward axis.
+  float ForwardSpeed() const;
+  float KilometresPerHour() const;
+  engine::Rigidbody* body() const;
+
+  void FixedUpdate() override;
+};
+
+}  // namespace vehicles

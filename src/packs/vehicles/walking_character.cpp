@@ -1,0 +1,214 @@
+#include "packs/vehicles/walking_character.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "packs/vehicles/ai_vehicle.h"
+#include "packs/vehicles/input_controller.h"
+#include "packs/vehicles/traffic_manager.h"
+#include "packs/vehicles/vehicle_control.h"
+#include "platform/input.h"
+#include "platform/physics.h"
+#include "platform/rendering.h"
+#include "platform/time.h"
+
+namespace vehicles {
+
+namespace {
+// Door sounds play when their object is shown.
+void PlaySound(const engine::Ref<engine::GameObject>& sound) {
+  if (!sound) return;
+  sound->SetActive(false);
+  sound->SetActive(true);
+}
+
+AIVehicle* Driver(const CarParts* car) { return car ? car->GetComponent<AIVehicle>() : nullptr; }
+}  // namespace
+
+void WalkingCharacterController::Awake() { instance = this; }
+
+void WalkingCharacterController::OnDestroy() {
+  if (instance.get() == this) instance = nullptr;
+}
+
+engine::GameObject& WalkingCharacterController::Character() const {
+  return character ? *character : gameObject();
+}
+
+CarParts* WalkingCharacterController::NearestCar() const {
+  const engine::Vec3 from = Character().transform().position();
+  CarParts* best = nullptr;
+  float bestDistance = getInDistance;
+  for (CarParts* car : engine::FindObjectsOfType<CarParts>()) {
+    const AIVehicle* driver = car->GetComponent<AIVehicle>();
+    if (driver && (driver->vehicleStatus == VehicleStatus::AI || driver->vehicleStatus == VehicleStatus::Player)) {
+      continue;  // taken
+    }
+    const engine::Transform& door = car->driverDoor ? *car->driverDoor : car->transform();
+    engine::Vec3 gap = door.position() - from;
+    gap.y = 0;
+    const float distance = glm::length(gap);
+    if (distance <= bestDistance) {
+      best = car;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+bool WalkingCharacterController::GetIntoNearestCar() {
+  if (phase_ != CarEntryPhase::None) return false;
+  CarParts* car = NearestCar();
+  if (!car) return false;
+  carParts = car;
+  if (auto* body = Character().GetComponent<engine::Rigidbody>()) body->set_velocity({0, 0, 0});
+  if (car->driverDoor) Character().transform().set_position(car->driverDoor->position());
+  Begin(CarEntryPhase::OpenDoor);
+  return true;
+}
+
+void WalkingCharacterController::GetOutOfCar() {
+  if (phase_ != CarEntryPhase::Driving) return;
+  if (AIVehicle* driver = Driver(carParts.get())) driver->vehicleStatus = VehicleStatus::EmptyOn;
+  Begin(CarEntryPhase::OpenDoorOutside);
+}
+
+void WalkingCharacterController::Begin(CarEntryPhase phase) {
+  phase_ = phase;
+  phaseElapsed_ = 0;
+  const VehicleControl* control = carParts ? carParts->GetComponent<VehicleControl>() : nullptr;
+  switch (phase) {
+    case CarEntryPhase::OpenDoor:
+    case CarEntryPhase::OpenDoorOutside:
+      if (control) PlaySound(control->openDoorSound);
+      break;
+    case CarEntryPhase::GetOut: {
+      CarParts* car = carParts.get();
+      if (car) {
+        const engine::Vec3 door = car->driverDoor ? car->driverDoor->position()
+                                                  : car->transform().position() - car->transform().right() * 2.0f;
+        Character().transform().set_position(door);
+      }
+      SetCharacterShown(true);
+      break;
+    }
+    case CarEntryPhase::CloseDoor:
+      if (TrafficManager* manager = TrafficManager::instance.get()) manager->FollowCharacter();
+      if (control) PlaySound(control->closeDoorSound);
+      break;
+    case CarEntryPhase::CloseDoorInside:
+      if (control) PlaySound(control->closeDoorSound);
+      break;
+    default:
+      break;
+  }
+}
+
+float WalkingCharacterController::PhaseLength() const {
+  switch (phase_) {
+    case CarEntryPhase::OpenDoor:
+    case CarEntryPhase::OpenDoorOutside:
+      return openDoorTime;
+    case CarEntryPhase::GetIn:
+      return getInTime;
+    case CarEntryPhase::GetOut:
+      return getOutTime;
+    case CarEntryPhase::CloseDoorInside:
+    case CarEntryPhase::CloseDoor:
+      return closeDoorTime;
+    default:
+      return 0;
+  }
+}
+
+float WalkingCharacterController::PhaseNormalizedTime() const {
+  const float length = PhaseLength();
+  return length <= 0 ? 1.0f : phaseElapsed_ / length;
+}
+
+void WalkingCharacterController::FinishPhase() {
+  const CarEntryPhase ended = phase_;
+  OnPhaseEnd(ended);
+  switch (ended) {
+    case CarEntryPhase::OpenDoor:
+      Begin(CarEntryPhase::GetIn);
+      break;
+    case CarEntryPhase::GetIn:
+      SetCharacterShown(false);
+      Begin(CarEntryPhase::CloseDoorInside);
+      break;
+    case CarEntryPhase::CloseDoorInside:
+      if (CarParts* car = carParts.get()) {
+        if (AIVehicle* driver = Driver(car)) driver->vehicleStatus = VehicleStatus::Player;
+        if (TrafficManager* manager = TrafficManager::instance.get()) {
+          manager->FollowVehicle(car->transform());
+          if (manager->vehicleCamera) manager->vehicleCamera->SetCameraViews(car->cameraViews);
+        }
+      }
+      Begin(CarEntryPhase::Driving);
+      break;
+    case CarEntryPhase::OpenDoorOutside:
+      Begin(CarEntryPhase::GetOut);
+      break;
+    case CarEntryPhase::GetOut:
+      Begin(CarEntryPhase::CloseDoor);
+      break;
+    case CarEntryPhase::CloseDoor:
+      carParts = nullptr;
+      Begin(CarEntryPhase::None);
+      break;
+    default:
+      break;
+  }
+}
+
+void WalkingCharacterController::SetCharacterShown(bool shown) {
+  engine::GameObject& body = Character();
+  if (&body != &gameObject()) {
+    body.SetActive(shown);
+    return;
+  }
+  // The controller lives on the character itself: hide its shape, not the object.
+  for (auto* collider : body.GetComponents<engine::Collider>()) collider->set_enabled(shown);
+  for (auto* renderer : body.GetComponentsInChildren<engine::MeshRenderer>(true)) renderer->set_enabled(shown);
+  if (auto* rigidbody = body.GetComponent<engine::Rigidbody>()) rigidbody->set_isKinematic(!shown);
+}
+
+void WalkingCharacterController::Update() {
+  if (phase_ == CarEntryPhase::None) {
+    if (!InputController::isDriving) Walk();
+    return;
+  }
+  if (phase_ == CarEntryPhase::Driving) return;
+  phaseElapsed_ += engine::Time::deltaTime();
+  const float normalized = PhaseNormalizedTime();
+  const CarEntryPhase current = phase_;
+  OnPhaseFrame(current, normalized);
+  for (const PhaseListener& listener : std::vector<PhaseListener>(listeners_)) listener(current, normalized);
+  if (phase_ == current && normalized >= 1) FinishPhase();
+}
+
+void WalkingCharacterController::Walk() {
+  using engine::Input;
+  using engine::KeyCode;
+  float forward = 0;
+  float turn = 0;
+  if (Input::GetKey(KeyCode::UpArrow) || Input::GetKey(KeyCode::W)) forward += 1;
+  if (Input::GetKey(KeyCode::DownArrow) || Input::GetKey(KeyCode::S)) forward -= 1;
+  if (Input::GetKey(KeyCode::RightArrow) || Input::GetKey(KeyCode::D)) turn += 1;
+  if (Input::GetKey(KeyCode::LeftArrow) || Input::GetKey(KeyCode::A)) turn -= 1;
+  if (InputController* controls = InputController::instance.get()) {
+    if (controls->getInVehicleUI) controls->getInVehicleUI->SetActive(NearestCar() != nullptr);
+  }
+  engine::Transform& body = Character().transform();
+  const float dt = engine::Time::deltaTime();
+  if (turn != 0) body.RotateLocalY(turn * turnSpeed * dt);
+  const engine::Vec3 step = body.forward() * (forward * walkSpeed);
+  if (auto* rigidbody = Character().GetComponent<engine::Rigidbody>(); rigidbody && !rigidbody->isKinematic()) {
+    rigidbody->set_velocity(step);
+  } else if (forward != 0) {
+    body.set_position(body.position() + step * dt);
+  }
+}
+
+}  // namespace vehicles

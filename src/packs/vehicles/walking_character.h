@@ -1,0 +1,75 @@
+#pragma once
+// Walks the player's character and takes it into a nearby car and out again. Getting in and
+// out run as phases, each with a normalized time from 0 (start) to 1 (end):
+//   in:  OpenDoor → GetIn → CloseDoorInside → Driving
+//   out: OpenDoorOutside → GetOut → CloseDoor (the door closes while the follow camera
+//        returns to the character) → None
+// The phases run on their own clock; a subclass may drive them from an animation instead by
+// overriding PhaseNormalizedTime. Game code extends the sequence without touching the pack:
+// subclass and override OnPhaseFrame/OnPhaseEnd, or add a listener.
+#include <functional>
+#include <vector>
+
+#include "packs/vehicles/car_parts.h"
+#include "platform/behaviour.h"
+
+namespace vehicles {
+
+enum class CarEntryPhase {
+  None = 0,
+  OpenDoor = 1,
+  GetIn = 2,
+  CloseDoorInside = 3,
+  Driving = 4,
+  OpenDoorOutside = 5,
+  GetOut = 6,
+  CloseDoor = 7,
+};
+
+class WalkingCharacterController : public engine::Behaviour {
+ public:
+  static inline engine::Ref<WalkingCharacterController> instance;
+
+  engine::Ref<engine::GameObject> character;  // none: this object
+  float walkSpeed = 3;
+  float turnSpeed = 180;
+  float getInDistance = 4;
+  float openDoorTime = 0.6f;
+  float getInTime = 1.0f;
+  float closeDoorTime = 0.6f;
+  float getOutTime = 1.0f;
+  // The car the character is in, or getting into or out of.
+  engine::Ref<CarParts> carParts;
+
+  CarEntryPhase phase() const { return phase_; }
+  bool GetIntoNearestCar();  // false when no empty car is close enough
+  void GetOutOfCar();
+  CarParts* NearestCar() const;
+
+  // Called every frame of a phase with its normalized time, before the phase may end.
+  using PhaseListener = std::function<void(CarEntryPhase, float normalizedTime)>;
+  void AddPhaseListener(PhaseListener listener) { listeners_.push_back(std::move(listener)); }
+
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ protected:
+  virtual float PhaseNormalizedTime() const;
+  virtual void OnPhaseFrame(CarEntryPhase /*phase*/, float /*normalizedTime*/) {}
+  virtual void OnPhaseEnd(CarEntryPhase /*phase*/) {}
+
+ private:
+  engine::GameObject& Character() const;
+  void Walk();
+  void Begin(CarEntryPhase phase);
+  void FinishPhase();
+  void SetCharacterShown(bool shown);
+  float PhaseLength() const;
+
+  CarEntryPhase phase_ = CarEntryPhase::None;
+  float phaseElapsed_ = 0;
+  std::vector<PhaseListener> listeners_;
+};
+
+}  // namespace vehicles
