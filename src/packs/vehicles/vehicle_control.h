@@ -22,7 +22,7 @@ class VehicleControl : public engine::Behaviour {
   float wheelBase = 2.6f;
   float maxTurnRate = 100;          // degrees per second
   float grip = 0.85f;               // share of sideways speed removed every step
-  float handbrakeGrip = 0.15f;
+  float handbrakeGrip = 0.03f;
   // Objects carrying the door sounds; the passengers and the walking character play them.
   engine::Ref<engine::GameObject> openDoorSound;
   engine::Ref<engine::GameObject> closeDoorSound;

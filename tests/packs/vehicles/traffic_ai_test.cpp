@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "vehicle_fixture.h"
+
+namespace {
+
+using vehicle_testing::VehicleTest;
+using vehicles::AIVehicle;
+using vehicles::VehicleStatus;
+
+struct CrashLog : engine::Behaviour {
+  int hits = 0;
+  void OnCollisionEnter(const engine::Collision&) override { ++hits; }
+};
+
+class TrafficAiTest : public VehicleTest {
+ protected:
+  // A 60 m square loop, driven clockwise seen from above: +z, +x, -z, -x.
+  std::vector<engine::Ref<engine::Transform>> Loop() {
+    std::vector<engine::Ref<engine::Transform>> route;
+    const engine::Vec3 corners[] = {{0, 0, 60}, {60, 0, 60}, {60, 0, 0}, {0, 0, 0}};
+    for (int i = 0; i < 4; ++i) {
+      engine::GameObject* point = engine::CreateGameObject("Waypoint" + std::to_string(i));
+      point->transform().set_position(corners[i]);
+      route.push_back(&point->transform());
+    }
+    return route;
+  }
+};
+
+TEST_F(TrafficAiTest, FollowsItsWaypointLoopAtASteadySpeed) {
+  engine::GameObject* car = Car("Traffic", {0, 0, 0}, 0, VehicleStatus::AI);
+  auto* ai = car->GetComponent<AIVehicle>();
+  ai->waypoints = Loop();
+  std::set<int> visited;
+  float topSpeed = 0;
+  for (int step = 0; step < 2500; ++step) {
+    Steps(1);
+    visited.insert(ai->currentWaypoint);
+    topSpeed = std::max(topSpeed, Speed(car));
+    const engine::Vec3 p = car->transform().position();
+    // Stays near the square's edges.
+    ASSERT_GT(p.x, -8) << "step " << step;
+    ASSERT_LT(p.x, 68) << "step " << step;
+    ASSERT_GT(p.z, -8) << "step " << step;
+    ASSERT_LT(p.z, 68) << "step " << step;
+  }
+  EXPECT_EQ(visited.size(), 4u);
+  EXPECT_LE(topSpeed, ai->cruiseSpeed + 0.5f);
+  EXPECT_GT(topSpeed, ai->cruiseSpeed - 0.5f);
+}
+
+TEST_F(TrafficAiTest, StopsBehindABlockedCarWithoutHittingIt) {
+  engine::GameObject* blocked = Car("Blocked", {0, 0, 30}, 0, VehicleStatus::EmptyOff);
+  auto& crashes = *blocked->AddComponent<CrashLog>();
+  engine::GameObject* car = Car("Traffic", {0, 0, 0}, 0, VehicleStatus::AI);
+  car->GetComponent<AIVehicle>()->waypoints = Loop();
+  StepSeconds(15);
+  EXPECT_NEAR(Speed(car), 0, 0.05f);
+  const float gap = blocked->transform().position().z - car->transform().position().z;
+  EXPECT_GT(gap, 4.5f);   // bumper to bumper more than nothing: bodies are 4.5 m long
+  EXPECT_LT(gap, 12.0f);  // but it did come close
+  EXPECT_EQ(crashes.hits, 0);
+  // Cleared road: it drives on.
+  engine::Destroy(blocked);
+  StepSeconds(4);
+  EXPECT_GT(Speed(car), 5);
+}
+
+TEST_F(TrafficAiTest, EmptyCarsHoldStill) {
+  for (VehicleStatus status : {VehicleStatus::EmptyOff, VehicleStatus::EmptyOn}) {
+    engine::GameObject* car = Car("Parked", {0, 0, 0}, 0, status);
+    auto& control = Control(car);
+    control.SetInput(1, 0, 0, false);
+    StepSeconds(1);
+    EXPECT_NEAR(car->transform().position().z, 0, 1e-3f) << static_cast<int>(status);
+    engine::Destroy(car);
+    Steps(1);
+  }
+}
+
+}  // namespace
