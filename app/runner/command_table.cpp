@@ -14,13 +14,18 @@ const std::vector<Command>& CommandTable() {
       {"load", "load SCENE", 1, 1, LoadCommand},
       {"dump", "dump [PATH | SUBJECT]", 0, 1, DumpCommand},
       {"quit", "quit", 0, 0, QuitCommand},
+      {"drive", "drive THROTTLE STEER [BRAKE] [HANDBRAKE]", 2, 4, DriveCommand},
+      {"getin", "getin", 0, 0, GetInCommand},
+      {"getout", "getout", 0, 0, GetOutCommand},
   };
   return table;
 }
 
 // State reports for `dump SUBJECT`. Other areas add their rows here.
 const std::vector<DumpSubject>& DumpSubjects() {
-  static const std::vector<DumpSubject> subjects = {};
+  static const std::vector<DumpSubject> subjects = {
+      {"bodies", BodiesReport},
+  };
   return subjects;
 }
 

@@ -42,5 +42,9 @@ bool PrefCommand(Session&, const Args&, std::string&);
 bool LoadCommand(Session&, const Args&, std::string&);
 bool DumpCommand(Session&, const Args&, std::string&);
 bool QuitCommand(Session&, const Args&, std::string&);
+bool DriveCommand(Session&, const Args&, std::string&);
+bool GetInCommand(Session&, const Args&, std::string&);
+bool GetOutCommand(Session&, const Args&, std::string&);
+std::string BodiesReport(Session& session);
 
 }  // namespace runner

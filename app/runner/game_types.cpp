@@ -1,9 +1,12 @@
 #include "runner/game_types.h"
 
+#include "packs/vehicles/register_vehicle_types.h"
+
 namespace runner {
 
 void RegisterGameTypes() {
   // Each module registers its own types here as it lands.
+  vehicles::RegisterVehicleTypes();
 }
 
 }  // namespace runner
