@@ -1,5 +1,8 @@
 #include "engine/core/builtin_types.h"
 
+#include "platform/animation.h"
+#include "platform/audio.h"
+#include "platform/navigation.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
 #include "platform/transform.h"
@@ -12,6 +15,9 @@ void RegisterBuiltinTypes() {
   RegisterComponent<Transform>("Transform");
   RegisterUiTypes();
   RegisterPhysicsTypes();
+  RegisterNavigationTypes();
+  RegisterAnimationTypes();
+  RegisterAudioTypes();
 }
 
 }  // namespace engine

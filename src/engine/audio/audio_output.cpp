@@ -1,0 +1,101 @@
+#include <spdlog/fmt/fmt.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/audio/audio_state.h"
+#include "engine/core/runtime.h"
+#include "platform/log.h"
+#include "platform/time.h"
+
+namespace engine {
+
+namespace audio {
+namespace {
+struct Owned {
+  const Runtime* runtime = nullptr;
+  OutputState state;
+};
+
+std::map<std::string, float, std::less<>>& Lengths() {
+  static std::map<std::string, float, std::less<>> lengths;
+  return lengths;
+}
+
+std::string LogText(const PlayRecord& record) {
+  const char* paused = record.whilePaused ? " (paused)" : "";
+  switch (record.event) {
+    case Event::Play:
+      return fmt::format("Audio: \"{}\" plays \"{}\"{}{}", record.object, record.clip,
+                         record.loop ? " looping" : "", paused);
+    case Event::PlayOneShot:
+      return fmt::format("Audio: \"{}\" plays \"{}\" once{}", record.object, record.clip, paused);
+    case Event::Stop: return fmt::format("Audio: \"{}\" stops", record.object);
+    case Event::Pause: return "Audio: paused";
+    case Event::Resume: return "Audio: resumed";
+  }
+  return "Audio";
+}
+}  // namespace
+
+OutputState& Output() {
+  static Owned owned;
+  if (owned.runtime != Runtime::Current()) {
+    owned.runtime = Runtime::Current();
+    owned.state = OutputState{};
+  }
+  return owned.state;
+}
+
+void Record(PlayRecord record) {
+  OutputState& output = Output();
+  record.whilePaused = output.paused && record.event != Event::Resume;
+  record.frame = Runtime::Current() ? Runtime::Current()->frameCount() : 0;
+  log::Info(LogText(record));
+  output.history.push_back(std::move(record));
+}
+
+const std::vector<PlayRecord>& History() { return Output().history; }
+
+void ClearHistory() { Output().history.clear(); }
+
+int PlayCount(std::string_view clip) {
+  const auto& history = Output().history;
+  return static_cast<int>(std::count_if(history.begin(), history.end(), [clip](const PlayRecord& r) {
+    return (r.event == Event::Play || r.event == Event::PlayOneShot) && r.clip == clip;
+  }));
+}
+
+void SetClipLength(const AudioClip& clip, float seconds) {
+  if (!clip) return;
+  if (!std::isfinite(seconds) || seconds <= 0) {
+    log::Warning(fmt::format("Audio clip \"{}\": length {} is not above 0; kept at {}",
+                             clip.name, seconds, ClipLength(clip)));
+    return;
+  }
+  Lengths()[clip.name] = seconds;
+}
+
+float ClipLength(const AudioClip& clip) {
+  const auto found = Lengths().find(clip.name);
+  return found == Lengths().end() ? kDefaultClipSeconds : found->second;
+}
+
+}  // namespace audio
+
+bool AudioListener::pause() { return audio::Output().paused; }
+
+void AudioListener::set_pause(bool paused) {
+  audio::OutputState& output = audio::Output();
+  if (output.paused == paused) return;
+  if (paused) {
+    audio::Record({audio::Event::Pause, "", "", false, 0, false, 0});
+    output.paused = true;
+  } else {
+    output.paused = false;
+    audio::Record({audio::Event::Resume, "", "", false, 0, false, 0});
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#include <spdlog/fmt/fmt.h>
+
+#include <algorithm>
+
+#include "engine/audio/audio_state.h"
+#include "platform/log.h"
+#include "platform/registry.h"
+#include "platform/time.h"
+
+namespace engine {
+
+namespace {
+std::string Where(const AudioSource& source) {
+  return fmt::format("AudioSource on \"{}\"", source.gameObject().name());
+}
+}  // namespace
+
+void AudioSource::Play() {
+  if (!isActiveAndEnabled()) {
+    log::Warning(fmt::format("{}: cannot play while disabled or hidden", Where(*this)));
+    return;
+  }
+  if (!clip) {
+    log::Warning(fmt::format("{}: Play without a clip", Where(*this)));
+    return;
+  }
+  mainPlaying_ = true;
+  mainElapsed_ = 0;
+  mainLength_ = audio::ClipLength(clip);
+  audio::Record({audio::Event::Play, gameObject().name(), clip.name, loop, priority, false, 0});
+}
+
+void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale) {
+  (void)volumeScale;  // nothing is mixed yet; the record is what counts
+  if (!isActiveAndEnabled()) {
+    log::Warning(fmt::format("{}: cannot play while disabled or hidden", Where(*this)));
+    return;
+  }
+  if (!oneShot) {
+    log::Warning(fmt::format("{}: PlayOneShot without a clip", Where(*this)));
+    return;
+  }
+  oneShots_.push_back({oneShot, 0, audio::ClipLength(oneShot)});
+  audio::Record(
+      {audio::Event::PlayOneShot, gameObject().name(), oneShot.name, false, priority, false, 0});
+}
+
+void AudioSource::Stop() {
+  if (!isPlaying()) return;
+  mainPlaying_ = false;
+  mainElapsed_ = 0;
+  oneShots_.clear();
+  audio::Record({audio::Event::Stop, gameObject().name(), "", false, priority, false, 0});
+}
+
+bool AudioSource::isPlaying() const { return mainPlaying_ || !oneShots_.empty(); }
+
+void AudioSource::OnEnable() {
+  if (playOnAwake && clip) Play();
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+void AudioSource::Update() {
+  if (AudioListener::pause()) return;
+  const float step = Time::unscaledDeltaTime();
+  if (mainPlaying_) {
+    mainElapsed_ += step;
+    if (mainElapsed_ >= mainLength_) {
+      if (loop) {
+        while (mainElapsed_ >= mainLength_) mainElapsed_ -= mainLength_;
+      } else {
+        mainPlaying_ = false;
+        mainElapsed_ = 0;
+      }
+    }
+  }
+  for (Voice& voice : oneShots_) voice.elapsed += step;
+  std::erase_if(oneShots_, [](const Voice& voice) { return voice.elapsed >= voice.length; });
+}
+
+void RegisterAudioTypes() {
+  RegisterComponent<AudioSource>("AudioSource")
+      .Field("clip", &AudioSource::clip)
+      .Field("loop", &AudioSource::loop)
+      .Field("playOnAwake", &AudioSource::playOnAwake)
+      .Field("priority", &AudioSource::priority)
+      .Field("volume", &AudioSource::volume)
+      .Field("mute", &AudioSource::mute)
+      .Op("Play", &AudioSource::Play)
+      .Op("Stop", &AudioSource::Stop);
+}
+
+}  // namespace engine

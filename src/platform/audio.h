@@ -1,0 +1,91 @@
+#pragma once
+// Sound: audio sources on scene objects play clips (asset references); one global pause holds
+// every sound. There is no sound device yet: every request is recorded, for tests and the
+// runner, and logged as an info line.
+//
+// Sounds run on unscaled time (a time scale of 0 does not stop them); the global pause does.
+// A clip plays for its length (audio::SetClipLength, else kDefaultClipSeconds) unless it
+// loops.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/assets.h"
+#include "platform/behaviour.h"
+
+namespace engine {
+
+class AudioSource final : public Behaviour {
+ public:
+  AudioClip clip;
+  bool loop = false;
+  // Plays `clip` each time the source becomes enabled and active (its object shown).
+  bool playOnAwake = true;
+  int priority = 128;  // 0 highest, 256 lowest
+  float volume = 1;
+  bool mute = false;
+
+  // Starts `clip` from the beginning, replacing what the source played with Play before.
+  void Play();
+  // Plays a clip once on top of whatever the source plays; Stop ends it too.
+  void PlayOneShot(const AudioClip& oneShot, float volumeScale = 1);
+  void Stop();
+  // Playing, also while the global pause holds it.
+  bool isPlaying() const;
+  // Seconds into the clip started with Play.
+  float time() const { return mainPlaying_ ? mainElapsed_ : 0; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+ private:
+  struct Voice {
+    AudioClip clip;
+    float elapsed = 0;
+    float length = 0;
+  };
+  bool mainPlaying_ = false;
+  float mainElapsed_ = 0;
+  float mainLength_ = 0;
+  std::vector<Voice> oneShots_;
+};
+
+// The listener owns the global pause.
+class AudioListener {
+ public:
+  static bool pause();
+  static void set_pause(bool paused);
+};
+
+namespace audio {
+
+inline constexpr float kDefaultClipSeconds = 1;
+
+enum class Event { Play, PlayOneShot, Stop, Pause, Resume };
+
+struct PlayRecord {
+  Event event = Event::Play;
+  std::string object;  // the source's object; empty for the global pause
+  std::string clip;    // empty for Stop, Pause and Resume
+  bool loop = false;
+  int priority = 128;
+  bool whilePaused = false;  // requested while the global pause held the sound
+  long frame = 0;
+};
+
+// Everything since the runtime started (or since ClearHistory), in order.
+const std::vector<PlayRecord>& History();
+void ClearHistory();
+// Plays and one-shots of a clip so far.
+int PlayCount(std::string_view clip);
+
+void SetClipLength(const AudioClip& clip, float seconds);
+float ClipLength(const AudioClip& clip);
+
+}  // namespace audio
+
+// Registers AudioSource.
+void RegisterAudioTypes();
+
+}  // namespace engine
