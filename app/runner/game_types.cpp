@@ -1,5 +1,6 @@
 #include "runner/game_types.h"
 
+#include "analytics/game_analytics_initializer.h"
 #include "packs/vehicles/register_vehicle_types.h"
 
 namespace runner {
@@ -7,6 +8,7 @@ namespace runner {
 void RegisterGameTypes() {
   // Each module registers its own types here as it lands.
   vehicles::RegisterVehicleTypes();
+  RegisterAnalyticsTypes();
 }
 
 }  // namespace runner
