@@ -1,0 +1,126 @@
+#include "state/krt_save_load.h"
+
+#include <spdlog/fmt/fmt.h>
+
+#include <optional>
+
+#include "platform/digest.h"
+#include "platform/files.h"
+#include "platform/log.h"
+
+namespace {
+
+// Callers are meant to make a record current first; recover with a fresh one rather than crash.
+SaveData& CurrentRecord(const char* operation) {
+  if (!SaveData::Instance) {
+    engine::log::Error(fmt::format("KRT_SaveLoad.{}: no current save record, using a fresh one", operation));
+    SaveData::Instance = std::make_unique<SaveData>();
+  }
+  return *SaveData::Instance;
+}
+
+struct FileRead {
+  SaveData record;
+  bool hasHash = false;
+};
+
+// Reads the file into a copy of `base`; nullopt with `problem` set when it cannot be trusted
+// as a save file at all.
+std::optional<FileRead> ReadSaveFile(const std::string& path, const SaveData& base, std::string& problem) {
+  const std::optional<std::string> text = engine::files::ReadAllText(path);
+  if (!text) {
+    problem = "the file cannot be read";
+    return std::nullopt;
+  }
+  std::string parseError;
+  const std::optional<engine::Json> json = engine::ParseJson(*text, &parseError);
+  if (!json) {
+    problem = "not valid JSON: " + parseError;
+    return std::nullopt;
+  }
+  FileRead read{base, false};
+  if (!ReadSaveData(*json, read.record, problem)) return std::nullopt;
+  read.hasHash = json->contains("hashOfSaveData");
+  return read;
+}
+
+}  // namespace
+
+void KRT_SaveLoad::SaveProgress() {
+  SaveData& record = CurrentRecord("SaveProgress");
+  const std::string hash = HashGenerator(SaveObjectJSON());
+  const std::string path = GetSavePath();
+  if (hash.empty()) {
+    // A file without a valid hash would be reset at the next load; keep the old one instead.
+    engine::log::Error(fmt::format("Progress not saved to '{}': its hash could not be computed; "
+                                   "it is kept in memory and saved again at the next save",
+                                   path));
+    return;
+  }
+  record.hashOfSaveData = hash;
+  if (!engine::files::WriteAllText(path, SaveDataToCanonicalText(record))) {
+    engine::log::Error(fmt::format("Progress not saved to '{}'; it is kept in memory and saved again "
+                                   "at the next save",
+                                   path));
+  }
+}
+
+SaveData KRT_SaveLoad::SaveObjectCreator() {
+  const SaveData& record = CurrentRecord("SaveObjectCreator");
+  return SaveData(record.RemoveAds, record.Level, record.Coins);
+}
+
+std::string KRT_SaveLoad::SaveObjectJSON() { return SaveDataToCanonicalText(SaveObjectCreator()); }
+
+void KRT_SaveLoad::LoadProgress() {
+  CurrentRecord("LoadProgress");
+  const std::string path = GetSavePath();
+  if (!engine::files::Exists(path)) {
+    engine::log::Info("New Game Creation Successful --> " + path);
+    SaveProgress();
+    return;
+  }
+
+  std::string problem;
+  if (std::optional<FileRead> read = ReadSaveFile(path, *SaveData::Instance, problem)) {
+    *SaveData::Instance = read->record;
+    const std::string expected = HashGenerator(SaveObjectJSON());
+    if (expected.empty()) {
+      // Resetting on a digest failure would wipe good progress; keep what was read.
+      engine::log::Error(fmt::format("Save file '{}' could not be verified; its values are kept", path));
+    } else if (!read->hasHash || expected != SaveData::Instance->hashOfSaveData) {
+      SaveData::Instance = std::make_unique<SaveData>();
+      DeleteProgress();
+      SaveProgress();
+      engine::log::Warning("Save file modification detected, Resetting your progress !");
+    }
+  } else {
+    // Unverifiable like a modified file, but the player's file is kept aside, not deleted.
+    const std::string aside = path + kCorruptSuffix;
+    engine::log::Error(fmt::format("Save file '{}' is unusable ({}); it is kept as '{}' and your "
+                                   "progress is reset",
+                                   path, problem, aside));
+    SaveData::Instance = std::make_unique<SaveData>();
+    if (engine::files::Rename(path, aside)) {
+      SaveProgress();
+    } else {
+      engine::log::Error(fmt::format("Save file '{}' could not be moved aside; it is left in place "
+                                     "until the next save",
+                                     path));
+    }
+  }
+  engine::log::Info("Game Load Successful --> " + path);
+}
+
+std::string KRT_SaveLoad::HashGenerator(std::string_view saveContent) {
+  return engine::digest::Sha256Hex(saveContent);
+}
+
+void KRT_SaveLoad::DeleteProgress() {
+  const std::string path = GetSavePath();
+  if (engine::files::Exists(path)) engine::files::Delete(path);
+}
+
+std::string KRT_SaveLoad::GetSavePath() {
+  return engine::files::PersistentDataPath() + engine::files::PathSeparator() + kFileName;
+}

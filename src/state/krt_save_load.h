@@ -1,0 +1,24 @@
+#pragma once
+// Writes the current save record to "SavedGame.json", reads it back and guards it with a
+// SHA-256 hash over the record's counters and coins.
+#include <string>
+#include <string_view>
+
+#include "state/save_data.h"
+
+class KRT_SaveLoad {
+ public:
+  KRT_SaveLoad() = delete;
+
+  static constexpr const char* kFileName = "SavedGame.json";
+  // Where a save file that could not be read is kept, beside the new one.
+  static constexpr const char* kCorruptSuffix = ".corrupt";
+
+  static void SaveProgress();
+  static SaveData SaveObjectCreator();
+  static std::string SaveObjectJSON();
+  static void LoadProgress();
+  static std::string HashGenerator(std::string_view saveContent);
+  static void DeleteProgress();
+  static std::string GetSavePath();
+};
