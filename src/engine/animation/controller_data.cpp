@@ -207,15 +207,16 @@ bool SafeName(const std::string& name) {
 }
 
 struct Cache {
-  const Runtime* runtime = nullptr;
+  uint64_t runtime = 0;  // serial of the runtime the cache belongs to
   std::map<std::string, std::shared_ptr<const ControllerData>> byPath;
 };
 
 Cache& TheCache() {
   static Cache cache;
   // A new runtime may come with other assets; start over.
-  if (cache.runtime != Runtime::Current()) {
-    cache.runtime = Runtime::Current();
+  const uint64_t current = Runtime::Current() ? Runtime::Current()->serial() : 0;
+  if (cache.runtime != current) {
+    cache.runtime = current;
     cache.byPath.clear();
   }
   return cache;

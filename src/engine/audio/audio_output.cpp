@@ -14,7 +14,7 @@ namespace engine {
 namespace audio {
 namespace {
 struct Owned {
-  const Runtime* runtime = nullptr;
+  uint64_t runtime = 0;  // serial of the runtime the state belongs to
   OutputState state;
 };
 
@@ -41,8 +41,9 @@ std::string LogText(const PlayRecord& record) {
 
 OutputState& Output() {
   static Owned owned;
-  if (owned.runtime != Runtime::Current()) {
-    owned.runtime = Runtime::Current();
+  const uint64_t current = Runtime::Current() ? Runtime::Current()->serial() : 0;
+  if (owned.runtime != current) {
+    owned.runtime = current;
     owned.state = OutputState{};
   }
   return owned.state;

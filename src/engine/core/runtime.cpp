@@ -19,6 +19,7 @@ namespace engine {
 
 namespace {
 Runtime* gCurrent = nullptr;
+uint64_t gLastSerial = 0;
 
 bool ByExecutionOrder(const Behaviour* a, const Behaviour* b) {
   const int orderA = a->type().executionOrder;
@@ -30,6 +31,7 @@ bool ByExecutionOrder(const Behaviour* a, const Behaviour* b) {
 Runtime::Runtime(RuntimeOptions options) : options_(options) {
   assert(!gCurrent && "only one runtime at a time");
   gCurrent = this;
+  serial_ = ++gLastSerial;
   RegisterBuiltinTypes();
   ReadBuildList();
 }

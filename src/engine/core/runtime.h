@@ -41,6 +41,9 @@ class Runtime {
   // The runtime game code talks to; asserts that one exists.
   static Runtime& Get();
   static Runtime* Current();
+  // Distinct for every runtime of the process (a new one may reuse the old one's address),
+  // so state kept per runtime can tell when to start over.
+  uint64_t serial() const { return serial_; }
 
   // The whole order of one frame, see runtime.cpp.
   void RunFrame(float deltaTime);
@@ -116,6 +119,7 @@ class Runtime {
   bool ReadBuildList();
 
   RuntimeOptions options_;
+  uint64_t serial_ = 0;
   double scaledTime_ = 0;
   double unscaledTime_ = 0;
   float deltaTime_ = 0;
