@@ -17,6 +17,8 @@ const std::vector<Command>& CommandTable() {
       {"drive", "drive THROTTLE STEER [BRAKE] [HANDBRAKE]", 2, 4, DriveCommand},
       {"getin", "getin", 0, 0, GetInCommand},
       {"getout", "getout", 0, 0, GetOutCommand},
+      {"task", "task", 0, 0, TaskCommand},
+      {"lose", "lose [REASON]", 0, 1, LoseCommand},
   };
   return table;
 }
@@ -25,6 +27,7 @@ const std::vector<Command>& CommandTable() {
 const std::vector<DumpSubject>& DumpSubjects() {
   static const std::vector<DumpSubject> subjects = {
       {"bodies", BodiesReport},
+      {"game", GameReport},
   };
   return subjects;
 }

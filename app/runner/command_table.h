@@ -47,4 +47,9 @@ bool GetInCommand(Session&, const Args&, std::string&);
 bool GetOutCommand(Session&, const Args&, std::string&);
 std::string BodiesReport(Session& session);
 
+// Game commands and reports.
+bool TaskCommand(Session&, const Args&, std::string&);
+bool LoseCommand(Session&, const Args&, std::string&);
+std::string GameReport(Session&);
+
 }  // namespace runner

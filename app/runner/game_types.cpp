@@ -2,7 +2,13 @@
 
 #include "ads/register_ad_types.h"
 #include "analytics/game_analytics_initializer.h"
+#include "gameplay/register_gameplay_types.h"
+#include "menus/selection_controller.h"
+#include "packs/minimap/minimap.h"
+#include "packs/motor/third_person_character.h"
+#include "packs/tween/tween.h"
 #include "packs/vehicles/register_vehicle_types.h"
+#include "state/register_state_types.h"
 
 namespace runner {
 
@@ -11,6 +17,12 @@ void RegisterGameTypes() {
   vehicles::RegisterVehicleTypes();
   RegisterAnalyticsTypes();
   RegisterAdTypes();
+  RegisterStateTypes();
+  RegisterGameplayTypes();
+  RegisterSelectionControllerType();
+  packs::RegisterMinimapTypes();
+  packs::RegisterMotorTypes();
+  packs::RegisterTweenTypes();
 }
 
 }  // namespace runner

@@ -1,0 +1,48 @@
+// Script commands that drive a level's outcome through the game-state singleton, and the
+// game's state report.
+#include <charconv>
+#include <spdlog/fmt/fmt.h>
+
+#include "gameplay/krt_game_controller.h"
+#include "runner/command_table.h"
+#include "runner/session.h"
+#include "state/game_manager.h"
+#include "state/game_state_dump.h"
+
+namespace runner {
+
+bool TaskCommand(Session&, const Args&, std::string&) {
+  GameManager::Instance().TaskComplete();
+  return true;
+}
+
+bool LoseCommand(Session&, const Args& args, std::string& error) {
+  int reason = 0;
+  if (!args.empty()) {
+    const char* end = args[0].data() + args[0].size();
+    auto [ptr, ec] = std::from_chars(args[0].data(), end, reason);
+    if (ec != std::errc() || ptr != end) {
+      error = fmt::format("expected a reason index, got \"{}\"", args[0]);
+      return false;
+    }
+  }
+  GameManager::Instance().GameLoose(reason);
+  return true;
+}
+
+std::string GameReport(Session&) {
+  engine::Json report = DumpGameState();
+  KRT_GameController* controller = KRT_GameController::instance.get();
+  if (!controller) controller = KRT_GameController::Instance.get();
+  if (controller) {
+    report["KRT_GameController"] = {{"currentLevel", controller->currentLevel},
+                                    {"LevelTime", controller->LevelTime},
+                                    {"FinishCount", controller->FinishCount},
+                                    {"ObjectivesLeft", controller->ObjectivesLeft},
+                                    {"TimerPaused", controller->TimerPaused},
+                                    {"time", controller->TimeText()}};
+  }
+  return report.dump(2);
+}
+
+}  // namespace runner

@@ -1,0 +1,182 @@
+// The running level: countdown, level check, outcome sequence, pause and the panel controls.
+#include <spdlog/fmt/fmt.h>
+
+#include "ads/ad_manager.h"
+#include "analytics/game_analytics_initializer.h"
+#include "gameplay/krt_game_controller.h"
+#include "platform/audio.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+#include "platform/ui.h"
+#include "state/game_manager.h"
+#include "state/preference_keys.h"
+
+namespace {
+void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
+bool IsLoose(const GameManager& game) { return game.GameStatus == GameManager::kLoose; }
+
+int LevelSetMode() { return pref_keys::DayNight.Get(); }
+
+void RequestInterstitial() {
+  if (auto* ads = AdManager::instance.get()) ads->ShowInterstitial();
+}
+}  // namespace
+
+void KRT_GameController::GameTimer() {
+  GameManager& game = GameManager::Instance();
+  if (TimerPaused) return;
+  if (LevelTime >= 0 && !IsLoose(game) && game.Objectives >= 1) LevelTime -= 1;
+  const int whole = static_cast<int>(LevelTime);
+  minutes_ = whole / 60;
+  seconds_ = whole % 60;
+  time_ = fmt::format("{:02}:{:02}", minutes_, seconds_);
+  engine::Text* text = Game_Elements.Timer_txt.get();
+  if (text) text->text = time_;
+  if (LevelTime > 0 && LevelTime <= 15) {
+    if (text) text->color = engine::Color::Red();
+    Show(SFX_Elements.CountDown, true);
+    if (game.Objectives <= 0) Show(SFX_Elements.CountDown, false);
+  } else if (LevelTime == 0 && !IsLoose(game) && game.Objectives >= 1) {
+    Show(SFX_Elements.CountDown, false);
+    game.GameLoose(0);
+  }
+}
+
+void KRT_GameController::OnLevelCheck(int reasonIndex) {
+  GameManager& game = GameManager::Instance();
+  Level_Data* level = CurrentLevelData();
+  const bool hasObjectives = level && !level->Objectives.empty();
+  ObjectivesLeft = game.Objectives;
+  if (game.Objectives >= 1 && !IsLoose(game)) {
+    if (hasObjectives) {
+      ActivateFinishPoint();
+    } else {
+      engine::log::Warning("No Objectives have been defined in the inspector !");
+    }
+    return;
+  }
+  if (game.Objectives != 0) {
+    if (!IsLoose(game)) return;
+    DisableAudio();
+    if (ReasonBased) SetGameOverReason(reasonIndex);
+    PlayOnFx(SFX_Elements.LevelFailedSFX);
+    StartSequence(OnLevelStatus());
+    return;
+  }
+  if (hasObjectives) {
+    ActivateFinishPoint();
+  } else {
+    engine::log::Warning("No Objectives have been defined in the inspector !");
+  }
+  if (level && level->GiveReward) GiveRewards();
+  DisableAudio();
+  PayCompletionCash();
+  PlayOnFx(SFX_Elements.LevelCompleteSFX);
+  StartSequence(OnLevelStatus());
+}
+
+engine::Sequence KRT_GameController::OnLevelStatus() {
+  GameManager& game = GameManager::Instance();
+  CancelInvoke();
+  game.PauseTimer();
+  Show(SFX_Elements.CountDown, false);
+  if (IsLoose(game)) {
+    co_await engine::WaitForSeconds{GameLooseDelay};
+    Show(Game_Elements.LevelFailed, true);
+    if (auto* analytics = GameAnalyticsInitializer::instance.get()) {
+      analytics->FailLevel(game.CurrentLevel, LevelSetMode());
+    }
+    co_await engine::WaitForSeconds{2};
+  } else {
+    if (game.CurrentLevel <= 15) {
+      UpdateLevel();
+    } else {
+      UpdateLevel2();
+    }
+    co_await engine::WaitForSeconds{GameWinDelay};
+    Show(currentLevel == PlayableLevels ? Game_Elements.FinalComplete : Game_Elements.LevelComplete, true);
+    if (auto* analytics = GameAnalyticsInitializer::instance.get()) {
+      analytics->CompleteLevel(game.CurrentLevel, LevelSetMode());
+    }
+    co_await engine::WaitForSeconds{2};
+  }
+  engine::Time::set_timeScale(0);
+}
+
+void KRT_GameController::SetGameOverReason(int reasonIndex) {
+  if (!States.empty() && reasonIndex >= 0 && reasonIndex < static_cast<int>(States.size())) {
+    const GameOver& reason = States[static_cast<size_t>(reasonIndex)];
+    Show(Game_Elements.ReasonObject, true);
+    if (engine::Image* logo = Game_Elements.GameOverLogo.get()) logo->sprite = reason.Icon;
+    if (engine::Text* text = Game_Elements.GameOverText.get()) text->text = reason.Reason;
+    return;
+  }
+  engine::log::Error(fmt::format("Game over reason for index {} does not exist !", reasonIndex));
+}
+
+void KRT_GameController::DisableAudio() {
+  for (const auto& loop : SFX_Elements.BGMusicLoops) Show(loop, false);
+}
+
+void KRT_GameController::PlayOnFx(const engine::AudioClip& clip) {
+  engine::GameObject* fx = FX_AudioSource_.get();
+  auto* source = fx ? fx->GetComponent<engine::AudioSource>() : nullptr;
+  if (!source) {
+    engine::log::Warning(fmt::format("No FX audio source; \"{}\" not played", clip.name));
+    return;
+  }
+  source->PlayOneShot(clip);
+}
+
+void KRT_GameController::PauseGame() {
+  engine::Time::set_timeScale(0);
+  engine::AudioListener::set_pause(true);
+}
+
+void KRT_GameController::ResumeGame() {
+  RequestInterstitial();
+  engine::Time::set_timeScale(1);
+  engine::AudioListener::set_pause(false);
+}
+
+void KRT_GameController::RetryLevel() {
+  RequestInterstitial();
+  engine::Time::set_timeScale(1);
+  Show(Game_Elements.LoadingScreen, true);
+  StartSequence(LoadingWait(3));
+}
+
+void KRT_GameController::MainMenu() {
+  RequestInterstitial();
+  engine::Time::set_timeScale(1);
+  Show(Game_Elements.LoadingScreen, true);
+  StartSequence(LoadingWait(2));
+}
+
+void KRT_GameController::LoadNext(const char* sceneName) {
+  RequestInterstitial();
+  engine::log::Info("Nexttttttttttttttt");
+  engine::SceneManager::LoadScene(sceneName);
+  if (currentLevel != PlayableLevels) GameManager::Instance().CurrentLevel += 1;
+}
+
+void KRT_GameController::NextLevel() { LoadNext("GamePlay"); }
+
+void KRT_GameController::NightNextLevel() { LoadNext("GamePlayNight"); }
+
+engine::Sequence KRT_GameController::LoadingWait(int index) {
+  Show(Game_Elements.LoadingScreen, true);
+  co_await engine::WaitForSeconds{4};
+  if (index == 3) {
+    engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneBuildIndex());
+  } else if (index == 2) {
+    engine::SceneManager::LoadScene(SceneName(PreviousScene));
+  } else if (index == 1) {
+    engine::SceneManager::LoadScene(SceneName(NextScene));
+  }
+}

@@ -1,0 +1,104 @@
+#pragma once
+// Runs one level of a gameplay scene: start-up and activation, the countdown, the level check
+// and the outcome panels, rewards and unlocking.
+#include <string>
+#include <vector>
+
+#include "gameplay/level_model.h"
+#include "platform/behaviour.h"
+#include "platform/sequence.h"
+#include "state/level_check_target.h"
+
+class KRT_GameController : public engine::Behaviour, public LevelCheckTarget {
+ public:
+  // Set at scene start, unconditionally; the hazards and parking zones use it.
+  static engine::Ref<KRT_GameController> instance;
+  // Set at creation, only when no live controller holds it.
+  static engine::Ref<KRT_GameController> Instance;
+
+  Scenes PreviousScene = Scenes::MainMenu;
+  Scenes NextScene = Scenes::GamePlay;
+  Game_Dialogues Game_Elements;
+  SFX_Objects SFX_Elements;
+  int32_t PlayableLevels = 30;
+  std::vector<Level_Data> Levels;
+  bool ReasonBased = false;
+  std::vector<GameOver> States;
+  float GameWinDelay = 0;
+  float GameLooseDelay = 0;
+  int32_t SequenceID = 0;
+
+  int32_t currentLevel = 0;
+  int32_t FinishCount = 0;
+  bool TimerPaused = false;
+  int32_t StartLevel = 1;
+  int32_t ObjectivesLeft = 0;
+  float LevelTime = 0;
+
+  // Lifecycle.
+  void Awake() override;
+  void OnEnable() override;
+  void Start() override;
+
+  // Start-up and activation.
+  void Init();
+  void InitializeGame();
+  void InitializeLevel();
+  void ActivateLevel();
+  void LevelSpecificDecisions();
+  void InitializeAudio(engine::GameObject* obj, const std::string& name);
+  void ActivateFinishPoint();
+  void ShowInstruction();
+  void SetItemPosition(engine::GameObject* Item, engine::Transform* Position);
+  void SpecifyCurrentLevel();
+
+  // Countdown, level check and outcome.
+  void GameTimer();
+  void OnLevelCheck(int reasonIndex) override;
+  void SetTimerPaused(bool paused) override { TimerPaused = paused; }
+  engine::Sequence OnLevelStatus();
+  void SetGameOverReason(int reasonIndex);
+  void DisableAudio();
+  void PauseGame();
+  void ResumeGame();
+  void RetryLevel();
+  void NextLevel();
+  void NightNextLevel();
+  void MainMenu();
+  engine::Sequence LoadingWait(int index);
+
+  // Rewards and unlocking.
+  void GiveRewards();
+  void CalculateRewardAmount(int index);
+  void PayCompletionCash();
+  void UpdateLevel();
+  void UpdateLevel2();
+
+  // Read-only views for reports and tests.
+  const std::string& TimeText() const { return time_; }
+  int32_t LastReward() const { return reward_; }
+  float TimePercent() const { return TimePerct_; }
+  int32_t Currency() const { return currerncy_; }
+  bool TimerEnabled() const { return isTimerEnabled_; }
+
+ private:
+  // The running level's record; none when `currentLevel` names no entry.
+  Level_Data* CurrentLevelData();
+  void PlayOnFx(const engine::AudioClip& clip);
+  void LoadNext(const char* sceneName);
+
+  engine::Ref<engine::GameObject> PlayerMain_;
+  engine::Ref<engine::GameObject> AudioSource_Parent_;
+  engine::Ref<engine::GameObject> FX_AudioSource_;
+  int32_t minutes_ = 0;
+  int32_t seconds_ = 0;
+  std::string time_;
+  int32_t reward_ = 0;
+  float TimePerct_ = 0;
+  int32_t currentPlayer_ = 0;
+  bool isTimerEnabled_ = false;
+  int32_t Rewardamount_ = 0;
+  int32_t currerncy_ = 0;
+};
+
+

@@ -1,0 +1,56 @@
+#pragma once
+// The game's own "GamePlay" scene, started at a chosen level with everything registered.
+#include "gameplay/krt_game_controller.h"
+#include "menus/selection_controller.h"
+#include "platform/audio.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+#include "platform/ui.h"
+#include "runner/game_types.h"
+#include "sdk/analytics/analytics_sdk.h"
+#include "state/first_start.h"
+#include "state/game_manager.h"
+#include "state/save_data.h"
+#include "support/engine_fixture.h"
+
+namespace testing_support {
+
+class GameplaySceneTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    GameManager::ResetForTests();
+    SaveData::Instance.reset();
+    sdk::analytics::ResetForTests();
+    StartRuntime(false);
+    runner::RegisterGameTypes();
+  }
+  void TearDown() override {
+    GameManager::ResetForTests();
+    SaveData::Instance.reset();
+    sdk::analytics::ResetForTests();
+  }
+
+  // Loads the scene at `level` and runs its first frame (the scene start and the first tick).
+  KRT_GameController& StartLevel(int level, int mode = 0) {
+    engine::Prefs::SetInt("DayNight", mode);
+    GameManager::Instance().CurrentLevel = level;
+    EXPECT_TRUE(runtime().LoadSceneImmediately("GamePlay"));
+    Frames(1);
+    return *KRT_GameController::instance;
+  }
+
+  static engine::GameObject* Find(const char* path) {
+    engine::GameObject* object = engine::GameObject::Find(path);
+    if (!object) {
+      // Hidden objects too.
+      for (engine::GameObject* candidate : engine::Runtime::Get().AllObjects()) {
+        if (candidate->name() == path) return candidate;
+      }
+    }
+    return object;
+  }
+  static bool Shown(const engine::Ref<engine::GameObject>& object) { return object && object->activeInHierarchy(); }
+  static std::string TimerText(KRT_GameController& c) { return c.Game_Elements.Timer_txt->text; }
+};
+
+}  // namespace testing_support
