@@ -104,6 +104,11 @@ void TweenRunner::Apply(Tween& tween, float progress) {
   SetRotation(*target, tween.spec.space, rotation);
 }
 
+void TweenRunner::Complete(Tween& tween) {
+  const bool ownerGone = tween.spec.owner.handle() != engine::Handle{} && !tween.spec.owner;
+  if (tween.spec.onComplete && !ownerGone) tween.spec.onComplete();
+}
+
 void TweenRunner::Update() {
   const float step = engine::Time::deltaTime();
   const long frame = engine::Time::frameCount();
@@ -129,9 +134,7 @@ void TweenRunner::Update() {
     }
     ++i;
   }
-  for (Tween& tween : finished) {
-    if (tween.spec.onComplete) tween.spec.onComplete();
-  }
+  for (Tween& tween : finished) Complete(tween);
 }
 
 void Kill(TweenId id, bool complete) {
@@ -144,7 +147,7 @@ void Kill(TweenId id, bool complete) {
     tweens.erase(it);
     if (complete && tween.target) {
       TweenRunner::Apply(tween, 1);
-      if (tween.spec.onComplete) tween.spec.onComplete();
+      TweenRunner::Complete(tween);
     }
     return;
   }

@@ -33,6 +33,8 @@ struct Rotation {
   // Applied at once when given; otherwise the tween starts from the current rotation.
   std::optional<engine::Vec3> startEuler;
   std::function<void()> onComplete;
+  // When set, the completion is skipped once this behaviour is gone (it usually captures it).
+  engine::Ref<engine::Behaviour> owner;
 };
 
 TweenId Rotate(engine::Transform& target, Rotation rotation);
@@ -69,6 +71,7 @@ class TweenRunner final : public engine::Behaviour {
     long startFrame = 0;
   };
   static void Apply(Tween& tween, float progress);
+  static void Complete(Tween& tween);
   std::vector<Tween> tweens_;
 };
 

@@ -102,6 +102,23 @@ TEST_F(RotateTweenTest, ADestroyedObjectEndsItsTweenWithoutCallingBack) {
   EXPECT_FALSE(tween::IsActive(id));
 }
 
+struct Owner : engine::Behaviour {};
+
+TEST_F(RotateTweenTest, AGoneOwnerIsNotCalledBack) {
+  auto* owner = engine::CreateGameObject("spinner")->AddComponent<Owner>();
+  int completions = 0;
+  tween::Rotation rotation;
+  rotation.endEuler = {0, 0, 90};
+  rotation.duration = 1;
+  rotation.owner = owner;
+  rotation.onComplete = [&completions] { ++completions; };
+  tween::Rotate(*needle_, rotation);
+  engine::Destroy(&owner->gameObject());
+  Seconds(2);
+  EXPECT_EQ(completions, 0);
+  EXPECT_NEAR(needle_->eulerAngles().z, 90, 0.01f);  // the turn itself still ends
+}
+
 TEST_F(RotateTweenTest, ACompletionMayStartTheNextTween) {
   int completions = 0;
   tween::RotateTo(*needle_, {0, 90, 0}, 0.5f, tween::kDefaultEase, [this, &completions] {
