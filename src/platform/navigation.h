@@ -55,6 +55,8 @@ class NavMeshAgent final : public Behaviour {
   // Moves the agent at once and plans again from there.
   void Warp(const Vec3& position);
 
+  // Plans again from where the object is now: it may have been carried while switched off.
+  void OnEnable() override;
   void Update() override;
 
  private:

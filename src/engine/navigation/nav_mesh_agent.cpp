@@ -59,6 +59,10 @@ void NavMeshAgent::Warp(const Vec3& position) {
   if (hasDestination_) Replan();
 }
 
+void NavMeshAgent::OnEnable() {
+  if (hasDestination_) Replan();
+}
+
 void NavMeshAgent::Update() {
   velocity_ = {0, 0, 0};
   if (!hasDestination_ || isStopped) return;
@@ -109,7 +113,8 @@ void RegisterNavigationTypes() {
       .Field("angularSpeed", &NavMeshAgent::angularSpeed)
       .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
       .Field("updateRotation", &NavMeshAgent::updateRotation)
-      .Field("isStopped", &NavMeshAgent::isStopped);
+      .Field("isStopped", &NavMeshAgent::isStopped)
+      .Op("ResetPath", &NavMeshAgent::ResetPath);
 }
 
 }  // namespace engine

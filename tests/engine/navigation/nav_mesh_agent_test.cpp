@@ -81,6 +81,19 @@ TEST_F(NavMeshAgentTest, SwitchedOffStopsWhereItIsAndResumesToTheSameDestination
   EXPECT_NEAR(agent.transform().position().x, 10, 1e-4);
 }
 
+TEST_F(NavMeshAgentTest, CarriedWhileSwitchedOffItWalksOnFromWhereItWasPut) {
+  engine::navigation::SetPathPlanner(std::make_unique<DetourPlanner>(std::vector<Vec3>{{0, 0, 4}}));
+  NavMeshAgent& agent = Walker({0, 0, 0});
+  agent.SetDestination({4, 0, 4});
+  Seconds(3);  // past the corner
+  agent.set_enabled(false);
+  agent.transform().set_position({0, 0, 0});  // carried back to the start
+  agent.set_enabled(true);
+  EXPECT_NEAR(agent.remainingDistance(), 8, 1e-4);  // round the corner again, not across
+  Seconds(5);
+  EXPECT_EQ(agent.transform().position(), (Vec3{4, 0, 4}));
+}
+
 TEST_F(NavMeshAgentTest, StopsShortByTheStoppingDistance) {
   struct Case {
     float stoppingDistance;
