@@ -61,7 +61,7 @@ TweenId Rotate(engine::Transform& target, Rotation rotation) {
                                         : (rotation.space == Space::Local ? target.localEulerAngles()
                                                                           : target.eulerAngles());
   tween.startFrame = engine::Time::frameCount();
-  tween.spec = std::move(rotation);
+  tween.request = std::move(rotation);
   const TweenId id = tween.id;
   TheRunner().tweens_.push_back(std::move(tween));
   return id;
@@ -91,22 +91,22 @@ TweenId RotateFromTo(engine::Transform& target, engine::Vec3 startEuler, engine:
 void TweenRunner::Apply(Tween& tween, float progress) {
   engine::Transform* target = tween.target.get();
   if (!target) return;
-  const float eased = Evaluate(tween.spec.ease, progress);
+  const float eased = Evaluate(tween.request.ease, progress);
   engine::Quat rotation;
   if (progress >= 1) {
-    rotation = engine::math::FromEuler(tween.spec.endEuler);
-  } else if (tween.spec.mode == RotateMode::Fast) {
-    rotation = engine::math::Slerp(tween.from, engine::math::FromEuler(tween.spec.endEuler), eased);
+    rotation = engine::math::FromEuler(tween.request.endEuler);
+  } else if (tween.request.mode == RotateMode::Fast) {
+    rotation = engine::math::Slerp(tween.from, engine::math::FromEuler(tween.request.endEuler), eased);
   } else {
-    const engine::Vec3 euler = tween.fromEuler + (tween.spec.endEuler - tween.fromEuler) * eased;
+    const engine::Vec3 euler = tween.fromEuler + (tween.request.endEuler - tween.fromEuler) * eased;
     rotation = engine::math::FromEuler(euler);
   }
-  SetRotation(*target, tween.spec.space, rotation);
+  SetRotation(*target, tween.request.space, rotation);
 }
 
 void TweenRunner::Complete(Tween& tween) {
-  const bool ownerGone = tween.spec.owner.handle() != engine::Handle{} && !tween.spec.owner;
-  if (tween.spec.onComplete && !ownerGone) tween.spec.onComplete();
+  const bool ownerGone = tween.request.owner.handle() != engine::Handle{} && !tween.request.owner;
+  if (tween.request.onComplete && !ownerGone) tween.request.onComplete();
 }
 
 void TweenRunner::Update() {
@@ -125,7 +125,7 @@ void TweenRunner::Update() {
       continue;
     }
     tween.elapsed += step;
-    const float progress = tween.spec.duration > 0 ? tween.elapsed / tween.spec.duration : 1.0f;
+    const float progress = tween.request.duration > 0 ? tween.elapsed / tween.request.duration : 1.0f;
     Apply(tween, progress);
     if (progress >= 1) {
       finished.push_back(std::move(tween));

@@ -64,7 +64,7 @@ class TweenRunner final : public engine::Behaviour {
   struct Tween {
     TweenId id = 0;
     engine::Ref<engine::Transform> target;
-    Rotation spec;
+    Rotation request;
     engine::Quat from{1, 0, 0, 0};
     engine::Vec3 fromEuler{0, 0, 0};
     float elapsed = 0;
