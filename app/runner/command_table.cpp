@@ -14,6 +14,7 @@ const std::vector<Command>& CommandTable() {
       {"load", "load SCENE", 1, 1, LoadCommand},
       {"dump", "dump [PATH | SUBJECT]", 0, 1, DumpCommand},
       {"quit", "quit", 0, 0, QuitCommand},
+      {"adsim", "adsim set KEY VALUE | adsim click TYPE | adsim keys", 1, 3, AdSimCommand},
       {"drive", "drive THROTTLE STEER [BRAKE] [HANDBRAKE]", 2, 4, DriveCommand},
       {"getin", "getin", 0, 0, GetInCommand},
       {"getout", "getout", 0, 0, GetOutCommand},
@@ -28,6 +29,7 @@ const std::vector<DumpSubject>& DumpSubjects() {
   static const std::vector<DumpSubject> subjects = {
       {"bodies", BodiesReport},
       {"game", GameReport},
+      {"ads", AdsReport},
   };
   return subjects;
 }

@@ -52,4 +52,8 @@ bool TaskCommand(Session&, const Args&, std::string&);
 bool LoseCommand(Session&, const Args&, std::string&);
 std::string GameReport(Session&);
 
+// Simulated ad SDK commands and report.
+bool AdSimCommand(Session&, const Args&, std::string&);
+std::string AdsReport(Session&);
+
 }  // namespace runner
