@@ -3,6 +3,7 @@
 #include "ads/register_ad_types.h"
 #include "analytics/game_analytics_initializer.h"
 #include "gameplay/register_gameplay_types.h"
+#include "menus/register_menu_types.h"
 #include "menus/selection_controller.h"
 #include "packs/minimap/minimap.h"
 #include "packs/motor/third_person_character.h"
@@ -20,6 +21,7 @@ void RegisterGameTypes() {
   RegisterStateTypes();
   RegisterGameplayTypes();
   RegisterSelectionControllerType();
+  RegisterMenuTypes();
   packs::RegisterMinimapTypes();
   packs::RegisterMotorTypes();
   packs::RegisterTweenTypes();

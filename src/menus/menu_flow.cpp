@@ -1,0 +1,36 @@
+#include "menus/menu_flow.h"
+
+#include <spdlog/fmt/fmt.h>
+#include <string>
+
+#include "ads/ad_manager.h"
+#include "platform/app.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+
+namespace menu_flow {
+
+void ShowTopBanner() {
+  if (AdManager* ads = AdManager::instance.get()) ads->ShowBannerTop();
+}
+
+void RequestInterstitial() {
+  if (AdManager* ads = AdManager::instance.get()) ads->ShowInterstitial();
+}
+
+void LoadScene(Scenes scene) {
+  const std::string_view name = SceneName(scene);
+  if (name.empty()) {
+    engine::log::Error(fmt::format("Scene value {} names no scene; staying here", static_cast<int>(scene)));
+    return;
+  }
+  engine::SceneManager::LoadScene(name);
+}
+
+bool BackKeyHeld() {
+  return engine::Application::Platform() == engine::RuntimePlatform::Android &&
+         engine::Input::GetKey(engine::KeyCode::Escape);
+}
+
+}  // namespace menu_flow

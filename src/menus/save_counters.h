@@ -1,0 +1,14 @@
+#pragma once
+// Reads of the current save record for the menus, safe when there is none.
+#include <cstdint>
+
+#include "state/save_data.h"
+
+namespace save_counters {
+
+// The record's counter, or the fresh record's value (with an error line) when there is no record.
+int32_t Read(int32_t SaveData::*counter);
+// Changes the current record in memory; without one it is reported and nothing changes.
+SaveData* Current(const char* operation);
+
+}  // namespace save_counters
