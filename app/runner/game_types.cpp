@@ -10,6 +10,7 @@
 #include "packs/tween/tween.h"
 #include "packs/vehicles/register_vehicle_types.h"
 #include "state/register_state_types.h"
+#include "store/register_store_types.h"
 
 namespace runner {
 
@@ -18,6 +19,7 @@ void RegisterGameTypes() {
   vehicles::RegisterVehicleTypes();
   RegisterAnalyticsTypes();
   RegisterAdTypes();
+  RegisterStoreTypes();
   RegisterStateTypes();
   RegisterGameplayTypes();
   RegisterSelectionControllerType();
