@@ -2,9 +2,11 @@
 // An engine with every game type registered and a fresh game state, plus lookups of scene
 // objects by path that also reach hidden ones.
 #include <string>
+#include <algorithm>
 #include <string_view>
 
 #include "platform/scene.h"
+#include "platform/transform.h"
 #include "platform/ui.h"
 #include "runner/game_types.h"
 #include "state/game_manager.h"
