@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/log.h"
+#include "platform/paths.h"
+#include "platform/prefs.h"
+#include "platform/settings.h"
+#include "runner/session.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+// Scripts that stage the simulated SDK through the runner and read it back with `dump ads`.
+class AdCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::log::SetConsoleOutput(false);
+    temp_.Write("assets/project.json", R"({"scenes": ["Menu"]})");
+    temp_.Write("assets/settings.json",
+                R"({"ad_sdk_app_key": "0123456789abcdef0123456789abcdef0123456789abcdef"})");
+    temp_.Write("assets/scenes/Menu.json", R"({"objects": [{"name": "Ads", "components": [{"type": "AdManager"}]}]})");
+    options_.dataDir = temp_.str() + "/data";
+    options_.configDir = temp_.str() + "/config";
+    options_.assetsDir = temp_.str() + "/assets";
+  }
+  void TearDown() override {
+    engine::Paths::ResetForTests();
+    engine::Prefs::Reload();
+    engine::Settings::Reload();
+    engine::log::SetConsoleOutput(true);
+  }
+
+  runner::ExitCode Run(const std::string& script) {
+    out_.str("");
+    err_.str("");
+    runner::Session session(options_, out_, err_);
+    if (!session.Start()) return runner::ExitCode::StartFailed;
+    std::istringstream in(script);
+    return session.RunScript(in, "ads.txt");
+  }
+
+  testing_support::TempDir temp_;
+  runner::Options options_;
+  std::ostringstream out_;
+  std::ostringstream err_;
+};
+
+TEST_F(AdCommandsTest, StagedNoFillShowsInTheAdsDump) {
+  ASSERT_EQ(Run("adsim set interstitial.fill 0\nwait 2\ndump ads\n"), runner::ExitCode::Ok) << err_.str();
+  const std::string out = out_.str();
+  EXPECT_NE(out.find("\"name\": \"OnInterstitialFailedToLoad\""), std::string::npos) << out;
+  EXPECT_NE(out.find("\"name\": \"OnBannerLoaded\""), std::string::npos);
+  EXPECT_NE(out.find("\"name\": \"setUserId\""), std::string::npos) << "calls are listed too";
+}
+
+TEST_F(AdCommandsTest, BadCommandsStopTheScriptWithAReason) {
+  struct Case {
+    const char* script;
+    const char* reason;
+  };
+  for (const Case& c : std::vector<Case>{{"adsim set banner.fill high\n", "expected a number"},
+                                         {"adsim set nope 1\n", "unknown ad simulation key"},
+                                         {"adsim click popup\n", "expected interstitial, banner"},
+                                         {"adsim frobnicate\n", "usage: adsim"}}) {
+    SCOPED_TRACE(c.script);
+    EXPECT_EQ(Run(c.script), runner::ExitCode::ScriptError);
+    EXPECT_NE(err_.str().find(c.reason), std::string::npos) << err_.str();
+  }
+}
+
+TEST_F(AdCommandsTest, ClickReachesOnlyAnAdOnScreen) {
+  ASSERT_EQ(Run("wait 2\nadsim click banner\ndump ads\n"), runner::ExitCode::Ok) << err_.str();
+  EXPECT_NE(out_.str().find("no banner ad on screen"), std::string::npos);
+  EXPECT_EQ(out_.str().find("OnBannerClicked"), std::string::npos);
+}
+
+}  // namespace
