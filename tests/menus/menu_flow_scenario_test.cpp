@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "gameplay/krt_game_controller.h"
+#include "platform/json.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+#include "platform/prefs.h"
+#include "platform/scene.h"
+#include "platform/settings.h"
+#include "runner/session.h"
+#include "state/game_manager.h"
+#include "state/krt_save_load.h"
+#include "state/save_data.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+// A whole run of the headless runner on the game's own scenes, checked scene by scene and,
+// at the end, on disk.
+class MenuFlowScenarioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::log::SetConsoleOutput(false);
+    GameManager::ResetForTests();
+    SaveData::Instance.reset();
+    options_.dataDir = temp_.str() + "/data";
+    options_.configDir = temp_.str() + "/config";
+    options_.assetsDir = CURBSIDE_ASSETS_DIR;
+  }
+  void TearDown() override {
+    GameManager::ResetForTests();
+    SaveData::Instance.reset();
+    engine::Paths::ResetForTests();
+    engine::Prefs::Reload();
+    engine::Settings::Reload();
+    engine::log::SetConsoleOutput(true);
+  }
+  runner::ExitCode Run(runner::Session& session, const std::string& script) {
+    std::istringstream in(script);
+    return session.RunScript(in, "flow.txt");
+  }
+  static engine::Json ReadJson(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return engine::Json::parse(text.str(), nullptr, false);
+  }
+
+  testing_support::TempDir temp_;
+  runner::Options options_;
+  std::ostringstream out_;
+  std::ostringstream err_;
+  engine::LogCapture log_;
+};
+
+TEST_F(MenuFlowScenarioTest, FromTheSplashThroughTheFirstDayLevelToTheNext) {
+  {
+    runner::Session session(options_, out_, err_);
+    ASSERT_TRUE(session.Start());
+    ASSERT_EQ(Run(session, "network on\nwait 3.5\n"), runner::ExitCode::Ok);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "SplashScreen");
+    ASSERT_EQ(Run(session, "wait 3.2\n"), runner::ExitCode::Ok);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "MainMenu");
+
+    ASSERT_EQ(Run(session, "click Canvas/Buttons/DayBtn\nframes 2\n"), runner::ExitCode::Ok);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "LevelSelection");
+    ASSERT_EQ(Run(session, "click Canvas/Panels/DayCity/1\nwait 4.5\n"), runner::ExitCode::Ok);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "GamePlay");
+    EXPECT_EQ(GameManager::Instance().CurrentLevel, 1);
+
+    // Getting in begins the city level; each task is one objective.
+    ASSERT_EQ(Run(session, "getin\nwait 6\n"), runner::ExitCode::Ok);
+    ASSERT_GT(GameManager::Instance().Objectives, 0);
+    while (GameManager::Instance().Objectives > 0) ASSERT_EQ(Run(session, "task\nwait 1\n"), runner::ExitCode::Ok);
+    ASSERT_EQ(Run(session, "wait 4\n"), runner::ExitCode::Ok);
+    engine::GameObject* won = engine::GameObject::Find("Canvas/LevelComplete");
+    ASSERT_NE(won, nullptr) << "no win panel";
+
+    ASSERT_EQ(Run(session, "click Canvas/LevelComplete/Next\nwait 1\n"), runner::ExitCode::Ok);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "GamePlay");
+    EXPECT_EQ(GameManager::Instance().CurrentLevel, 2);
+    ASSERT_TRUE(KRT_GameController::instance);
+    EXPECT_EQ(KRT_GameController::instance->currentLevel, 2);
+    ASSERT_EQ(Run(session, "quit\n"), runner::ExitCode::Ok);
+  }
+  EXPECT_FALSE(log_.Contains(engine::LogLevel::Error, ""));
+
+  const engine::Json save = ReadJson(options_.dataDir + "/" + KRT_SaveLoad::kFileName);
+  ASSERT_TRUE(save.is_object());
+  EXPECT_EQ(save.value("Level", 0), 2);
+  EXPECT_EQ(save.value("Level2", 0), 1);
+  EXPECT_EQ(save.value("Level3", 0), 16);
+  EXPECT_EQ(save.value("Level4", 0), 16);
+  EXPECT_FALSE(save.value("hashOfSaveData", std::string()).empty());
+  const engine::Json prefs = ReadJson(options_.configDir + "/" + engine::Prefs::kFileName);
+  ASSERT_TRUE(prefs.is_object());
+  // A win pays 100 or 200, drawn at random.
+  const int cash = prefs.value("Cash", 0);
+  EXPECT_TRUE(cash == 100 || cash == 200) << cash;
+  EXPECT_EQ(prefs.value("DayNight", -1), 0);
+}
+
+}  // namespace
