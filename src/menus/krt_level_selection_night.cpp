@@ -62,7 +62,9 @@ engine::Sequence KRT_LevelSelectionNight::LevelStart() {
     co_return;
   }
   async = engine::SceneManager::LoadSceneAsync(name);
-  co_await engine::WaitForLoad{async};
+  // A named awaiter: g++ 12 releases the load twice when the awaiter is a temporary.
+  engine::WaitForLoad loaded{async};
+  co_await loaded;
 }
 
 void KRT_LevelSelectionNight::BackBtn() { menu_flow::LoadScene(PreviousScene); }

@@ -71,5 +71,7 @@ void SelectionExample::SelectVehicle() {
 
 engine::Sequence SelectionExample::LevelStart() {
   async = engine::SceneManager::LoadSceneAsync("LevelSelection");
-  co_await engine::WaitForLoad{async};
+  // A named awaiter: g++ 12 releases the load twice when the awaiter is a temporary.
+  engine::WaitForLoad loaded{async};
+  co_await loaded;
 }

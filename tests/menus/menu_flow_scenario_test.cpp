@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "gameplay/krt_game_controller.h"
+#include "platform/app.h"
+#include "platform/input.h"
 #include "platform/json.h"
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -24,6 +26,10 @@ class MenuFlowScenarioTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::log::SetConsoleOutput(false);
+    // The consent screen reads the network state when it starts, before the script runs.
+    engine::Application::ResetForTests();
+    engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    engine::Input::ResetForTests();
     GameManager::ResetForTests();
     SaveData::Instance.reset();
     options_.dataDir = temp_.str() + "/data";
