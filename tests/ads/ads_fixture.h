@@ -7,6 +7,7 @@
 
 #include "ads/ad_manager.h"
 #include "ads/register_ad_types.h"
+#include "platform/app.h"
 #include "platform/scene.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
@@ -18,6 +19,8 @@ namespace ads_testing {
 class AdsTest : public testing_support::EngineTest {
  protected:
   AdsTest() { RegisterAdTypes(); }
+  // Network, quit and opened addresses are process-wide; later tests start from the defaults.
+  ~AdsTest() override { engine::Application::ResetForTests(); }
 
   // A scene "Game" with the manager and its (hidden) not-loaded panel, and a scene "Other".
   static engine::Json ManagerScene(bool withPanel = true) {

@@ -69,6 +69,8 @@ class AdSdkTest : public testing_support::EngineTest {
     engine::RegisterComponent<Recorder>("Recorder");
     StartRuntime();
   }
+  // The network state is process-wide; later tests start online.
+  void TearDown() override { engine::Application::ResetForTests(); }
 
   // The SDK with a recorder subscribed; `settings` are read as the SDK starts.
   AdSdk& Begin(std::vector<std::pair<std::string, std::string>> settings = {}) {

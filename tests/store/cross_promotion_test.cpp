@@ -168,7 +168,10 @@ TEST_F(CrossPromotionTest, UnusableListsShowNothingAndSayWhy) {
 TEST_F(CrossPromotionTest, ListLoadsOncePerRunWhateverTheLaterPanelsDeveloper) {
   WriteList("CurbsideStudio", kThreeGames);
   WriteList("PixelHarbor", "<games><g><name>Other</name><bundleid>o</bundleid><appid>9</appid></g></games>");
-  Start(Json::array({Panel("First", "Banner"), Panel("Second", "Banner", true, "PixelHarbor")}));
+  WriteScene("Later", Json::array({Panel("Second", "Banner", true, "PixelHarbor")}));
+  Start(Json::array({Panel("First", "Banner")}));
+  Frames(1);
+  runtime().LoadSceneImmediately("Later");
   Seconds(1.5f);
   EXPECT_EQ(KRT_CrossPromotion::PromoGames.size(), 3u);
   EXPECT_EQ(PromoOf("Second").promoName, "Alpha");
