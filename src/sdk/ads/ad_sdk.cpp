@@ -64,7 +64,7 @@ void AdSdk::Update() {
   }
 }
 
-void AdSdk::Record(std::string name, engine::Json args) {
+void AdSdk::Record(std::string name, engine::Json args) const {
   calls_.push_back({std::move(name), std::move(args), engine::Time::unscaledTime()});
 }
 
@@ -246,26 +246,35 @@ void AdSdk::Consume(int adType) {
 }
 
 bool AdSdk::IsLoaded(int adType) const {
+  Record("isLoaded", {{"adType", adType}});
+  return HasAdLoaded(adType);
+}
+
+bool AdSdk::HasAdLoaded(int adType) const {
   const AdState* state = FindState(adType);
   return state && state->loaded;
 }
 
 bool AdSdk::CanShow(int adType, const std::string& placement) const {
+  Record("canShow", {{"adType", adType}, {"placement", placement}});
   const AdState* state = FindState(adType);
   return state && state->initialized && placement == "default";
 }
 
 bool AdSdk::IsPrecache(int adType) const {
+  Record("isPrecache", {{"adType", adType}});
   const AdState* state = FindState(adType);
   return state && state->loaded && state->precache;
 }
 
 bool AdSdk::IsAutoCacheEnabled(int adType) const {
+  Record("isAutoCacheEnabled", {{"adType", adType}});
   const AdState* state = FindState(adType);
   return state && state->autoCache;
 }
 
 bool AdSdk::IsInitialized(int adType) const {
+  Record("isInitialized", {{"adType", adType}});
   const AdState* state = FindState(adType);
   return state && state->initialized;
 }
@@ -349,7 +358,7 @@ void AdSdk::RaiseShown(int adType) {
   }
   state.showing = true;
   RaiseSimple(adType, "Shown");
-  const std::vector<std::string> networks = GetNetworks(adType);
+  const std::vector<std::string> networks = NetworksFor(adType);
   AdRevenue revenue;
   revenue.networkName = networks.empty() ? "house" : networks.front();
   revenue.adType = std::string(AdTypeName(adType));
@@ -480,12 +489,38 @@ void AdSdk::RaiseSimple(int adType, const char* what) {
 
 // --- queries and services
 
+bool AdSdk::IsSmartBannersEnabled() const {
+  Record("isSmartBannersEnabled");
+  return smartBanners_;
+}
+
+std::string AdSdk::GetUserId() const {
+  Record("getUserId");
+  return userId_;
+}
+
+long AdSdk::GetSegmentId() const {
+  Record("getSegmentId");
+  return -1;
+}
+
+std::string AdSdk::GetNativeSdkVersion() const {
+  Record("getNativeSdkVersion");
+  return kNativeSdkVersion;
+}
+
 RewardParameters AdSdk::GetRewardParameters(const std::string& placement) const {
+  Record("getRewardParameters", {{"placement", placement}});
   if (placement != "default") return {};
   return {config_.rewardAmount, config_.rewardCurrency};
 }
 
 std::vector<std::string> AdSdk::GetNetworks(int adType) const {
+  Record("getNetworks", {{"adType", adType}});
+  return NetworksFor(adType);
+}
+
+std::vector<std::string> AdSdk::NetworksFor(int adType) const {
   std::vector<std::string> out;
   for (const std::string& network : kNetworks) {
     const auto found = disabledNetworks_.find(network);
@@ -494,7 +529,10 @@ std::vector<std::string> AdSdk::GetNetworks(int adType) const {
   return out;
 }
 
-double AdSdk::GetPredictedEcpm(int adType) const { return IsLoaded(adType) ? config_.ForType(adType).ecpm : 0.0; }
+double AdSdk::GetPredictedEcpm(int adType) const {
+  Record("getPredictedEcpm", {{"adType", adType}});
+  return HasAdLoaded(adType) ? config_.ForType(adType).ecpm : 0.0;
+}
 
 void AdSdk::ValidatePlayStorePurchase(const PlayStorePurchase& purchase) {
   const engine::Json record = purchase.ToJson();

@@ -74,11 +74,11 @@ class AdSdk : public engine::Behaviour {
   void Destroy(int adTypes);
 
   // --- ad mediation: queries and services
-  bool IsSmartBannersEnabled() const { return smartBanners_; }
-  std::string GetUserId() const { return userId_; }
-  long GetSegmentId() const { return -1; }
+  bool IsSmartBannersEnabled() const;
+  std::string GetUserId() const;
+  long GetSegmentId() const;
   RewardParameters GetRewardParameters(const std::string& placement) const;
-  std::string GetNativeSdkVersion() const { return kNativeSdkVersion; }
+  std::string GetNativeSdkVersion() const;
   std::vector<std::string> GetNetworks(int adType) const;
   double GetPredictedEcpm(int adType) const;
   // The result arrives through the validation events; no listener is taken.
@@ -101,7 +101,9 @@ class AdSdk : public engine::Behaviour {
   bool Configure(const std::string& key, const std::string& value, std::string& error);
   // The player taps the ad of that type now on screen; false when none is.
   bool SimulateClick(int adType);
+  // Simulation queries: not recorded as calls.
   bool IsShowing(int adType) const;
+  bool HasAdLoaded(int adType) const;
   const std::vector<SdkRecord>& calls() const { return calls_; }
   const std::vector<SdkRecord>& events() const { return events_; }
   engine::Json Report() const;
@@ -131,7 +133,8 @@ class AdSdk : public engine::Behaviour {
     engine::Ref<engine::Component> owner;
   };
 
-  void Record(std::string name, engine::Json args = engine::Json::object());
+  // Queries are recorded too, so the record shows what each decision was based on.
+  void Record(std::string name, engine::Json args = engine::Json::object()) const;
   void Post(double delay, std::function<void()> run);
   void RaiseAd(std::string name, engine::Json args, const std::function<void(AdEventHandler&)>& deliver);
   void RaiseConsent(std::string name, engine::Json args, const std::function<void(ConsentEventHandler&)>& deliver);
@@ -151,10 +154,11 @@ class AdSdk : public engine::Behaviour {
   void RaiseFailedToLoad(int adType);
   void RaiseSimple(int adType, const char* what);
   void FormLoad(bool showAfter);
+  std::vector<std::string> NetworksFor(int adType) const;
 
   SimConfig config_;
   std::mt19937_64 random_;
-  std::vector<SdkRecord> calls_;
+  mutable std::vector<SdkRecord> calls_;
   std::vector<SdkRecord> events_;
   std::vector<Pending> pending_;
   uint64_t nextOrder_ = 0;
