@@ -6,9 +6,16 @@ namespace sdk::ads {
 
 namespace {
 constexpr std::array<std::string_view, 4> kStatusNames = {"UNDETERMINED", "REQUIRED", "NOT_REQUIRED", "OBTAINED"};
-constexpr std::array<std::string_view, 10> kErrorNames = {
-    "TIMEOUT",      "REQUEST",        "SERVER",   "FORM_CACHING_FAILED", "FORM_NOT_REQUESTED", "FORM_ALREADY_BEING_PRESENTED",
-    "FORM_PRESENTATION_NOT_REQUIRED", "FORM_NOT_READY", "INTERNAL", "UNSPECIFIED"};
+constexpr std::array<std::string_view, 10> kErrorNames = {"TIMEOUT",
+                                                            "REQUEST",
+                                                            "SERVER",
+                                                            "FORM_CACHING_FAILED",
+                                                            "FORM_NOT_REQUESTED",
+                                                            "FORM_ALREADY_BEING_PRESENTED",
+                                                            "FORM_PRESENTATION_NOT_REQUIRED",
+                                                            "FORM_NOT_READY",
+                                                            "INTERNAL",
+                                                            "UNSPECIFIED"};
 }  // namespace
 
 std::string_view AdTypeName(int adType) {

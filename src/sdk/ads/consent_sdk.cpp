@@ -5,6 +5,11 @@
 
 namespace sdk::ads {
 
+namespace {
+// Real seconds the consent server takes to answer.
+constexpr double kConsentServerDelay = 1.0;
+}  // namespace
+
 void AdSdk::SubscribeConsent(ConsentEventHandler* handler, engine::Component* owner) {
   Record("subscribeConsent");
   consentHandlers_.push_back({handler, owner});
@@ -17,7 +22,7 @@ void AdSdk::UnsubscribeConsent(ConsentEventHandler* handler) {
 
 void AdSdk::RequestConsentInfoUpdate(const ConsentInfoParameters& parameters) {
   Record("requestConsentInfoUpdate", parameters.ToJson(false));
-  Post(config_.ForType(AdType::kBanner).loadDelay, [this] {
+  Post(kConsentServerDelay, [this] {
     std::optional<ConsentError> error = config_.infoUpdateError;
     if (!error && !Online()) error = ConsentError::Timeout;
     if (error) {
@@ -47,7 +52,7 @@ void AdSdk::LoadAndShowConsentFormIfRequired() {
 }
 
 void AdSdk::FormLoad(bool showAfter) {
-  Post(config_.ForType(AdType::kBanner).loadDelay, [this, showAfter] {
+  Post(kConsentServerDelay, [this, showAfter] {
     if (showAfter && consentStatus_ != ConsentStatus::Required) {
       const ConsentError cause = ConsentError::FormPresentationNotRequired;
       RaiseConsent("OnConsentFormDismissed", {{"error", ConsentErrorName(cause)}},
