@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <spdlog/fmt/fmt.h>
 
 #include "gameplay/krt_game_controller.h"
 #include "platform/app.h"
@@ -19,6 +20,14 @@
 #include "support/engine_fixture.h"
 
 namespace {
+
+struct Route {
+  const char* menuButton;
+  const char* selectionScene;
+  const char* levelButton;
+  float startWait;  // the day selection pauses 4 s; the night one loads at once
+  const char* gameplayScene;
+};
 
 // A whole run of the headless runner on the game's own scenes, checked scene by scene and,
 // at the end, on disk.
@@ -44,6 +53,8 @@ class MenuFlowScenarioTest : public ::testing::Test {
     engine::Settings::Reload();
     engine::log::SetConsoleOutput(true);
   }
+  void PlayFirstLevelAndGoOn(const Route& route);
+  void ExpectFirstLevelWonOnDisk();
   runner::ExitCode Run(runner::Session& session, const std::string& script) {
     std::istringstream in(script);
     return session.RunScript(in, "flow.txt");
@@ -62,40 +73,42 @@ class MenuFlowScenarioTest : public ::testing::Test {
   engine::LogCapture log_;
 };
 
-TEST_F(MenuFlowScenarioTest, FromTheSplashThroughTheFirstDayLevelToTheNext) {
-  {
-    runner::Session session(options_, out_, err_);
-    ASSERT_TRUE(session.Start());
-    ASSERT_EQ(Run(session, "network on\nwait 3.5\n"), runner::ExitCode::Ok);
-    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "SplashScreen");
-    ASSERT_EQ(Run(session, "wait 3.2\n"), runner::ExitCode::Ok);
-    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "MainMenu");
+// Splash, menu, a level selection, level 1 won through the runner, then its next level.
+void MenuFlowScenarioTest::PlayFirstLevelAndGoOn(const Route& route) {
+  runner::Session session(options_, out_, err_);
+  ASSERT_TRUE(session.Start());
+  ASSERT_EQ(Run(session, "network on\nwait 3.5\n"), runner::ExitCode::Ok);
+  EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "SplashScreen");
+  ASSERT_EQ(Run(session, "wait 3.2\n"), runner::ExitCode::Ok);
+  EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "MainMenu");
 
-    ASSERT_EQ(Run(session, "click Canvas/Buttons/DayBtn\nframes 2\n"), runner::ExitCode::Ok);
-    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "LevelSelection");
-    ASSERT_EQ(Run(session, "click Canvas/Panels/DayCity/1\nwait 4.5\n"), runner::ExitCode::Ok);
-    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "GamePlay");
-    EXPECT_EQ(GameManager::Instance().CurrentLevel, 1);
+  ASSERT_EQ(Run(session, fmt::format("click {}\nframes 2\n", route.menuButton)), runner::ExitCode::Ok);
+  EXPECT_EQ(engine::SceneManager::ActiveSceneName(), route.selectionScene);
+  ASSERT_EQ(Run(session, fmt::format("click {}\nwait {}\n", route.levelButton, route.startWait)),
+            runner::ExitCode::Ok);
+  EXPECT_EQ(engine::SceneManager::ActiveSceneName(), route.gameplayScene);
+  EXPECT_EQ(GameManager::Instance().CurrentLevel, 1);
 
-    // Getting in begins the city level; each task is one objective.
-    ASSERT_EQ(Run(session, "getin\nwait 6\n"), runner::ExitCode::Ok);
-    ASSERT_GT(GameManager::Instance().Objectives, 0);
-    while (GameManager::Instance().Objectives > 0) ASSERT_EQ(Run(session, "task\nwait 1\n"), runner::ExitCode::Ok);
-    ASSERT_EQ(Run(session, "wait 4\n"), runner::ExitCode::Ok);
-    engine::GameObject* won = engine::GameObject::Find("Canvas/LevelComplete");
-    ASSERT_NE(won, nullptr) << "no win panel";
+  // Getting in begins the city level; each task is one objective.
+  ASSERT_EQ(Run(session, "getin\nwait 6\n"), runner::ExitCode::Ok);
+  ASSERT_GT(GameManager::Instance().Objectives, 0);
+  while (GameManager::Instance().Objectives > 0) ASSERT_EQ(Run(session, "task\nwait 1\n"), runner::ExitCode::Ok);
+  ASSERT_EQ(Run(session, "wait 4\n"), runner::ExitCode::Ok);
+  ASSERT_NE(engine::GameObject::Find("Canvas/LevelComplete"), nullptr) << "no win panel";
 
-    ASSERT_EQ(Run(session, "click Canvas/LevelComplete/Next\nwait 1\n"), runner::ExitCode::Ok);
-    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "GamePlay");
-    EXPECT_EQ(GameManager::Instance().CurrentLevel, 2);
-    ASSERT_TRUE(KRT_GameController::instance);
-    EXPECT_EQ(KRT_GameController::instance->currentLevel, 2);
-    ASSERT_EQ(Run(session, "quit\n"), runner::ExitCode::Ok);
-  }
+  ASSERT_EQ(Run(session, "click Canvas/LevelComplete/Next\nwait 1\n"), runner::ExitCode::Ok);
+  EXPECT_EQ(engine::SceneManager::ActiveSceneName(), route.gameplayScene);
+  EXPECT_EQ(GameManager::Instance().CurrentLevel, 2);
+  ASSERT_TRUE(KRT_GameController::instance);
+  EXPECT_EQ(KRT_GameController::instance->currentLevel, 2);
+  ASSERT_EQ(Run(session, "quit\n"), runner::ExitCode::Ok);
+}
+
+void MenuFlowScenarioTest::ExpectFirstLevelWonOnDisk() {
   EXPECT_FALSE(log_.Contains(engine::LogLevel::Error, ""));
-
   const engine::Json save = ReadJson(options_.dataDir + "/" + KRT_SaveLoad::kFileName);
   ASSERT_TRUE(save.is_object());
+  // Both selections start in the mode stored last (none yet: 0), whose counter is Level.
   EXPECT_EQ(save.value("Level", 0), 2);
   EXPECT_EQ(save.value("Level2", 0), 1);
   EXPECT_EQ(save.value("Level3", 0), 16);
@@ -106,7 +119,19 @@ TEST_F(MenuFlowScenarioTest, FromTheSplashThroughTheFirstDayLevelToTheNext) {
   // A win pays 100 or 200, drawn at random.
   const int cash = prefs.value("Cash", 0);
   EXPECT_TRUE(cash == 100 || cash == 200) << cash;
-  EXPECT_EQ(prefs.value("DayNight", -1), 0);
+}
+
+TEST_F(MenuFlowScenarioTest, DayRouteWinsTheFirstLevelAndGoesOnToTheNext) {
+  PlayFirstLevelAndGoOn({"Canvas/Buttons/DayBtn", "LevelSelection", "Canvas/Panels/DayCity/1", 4.5f, "GamePlay"});
+  ExpectFirstLevelWonOnDisk();
+  EXPECT_EQ(ReadJson(options_.configDir + "/" + engine::Prefs::kFileName).value("DayNight", -1), 0);
+}
+
+TEST_F(MenuFlowScenarioTest, NightRouteStaysAtNightForTheNextLevel) {
+  PlayFirstLevelAndGoOn({"Canvas/Buttons/NightBtn", "LevelSelectionNight", "Canvas/NightLevels/1", 1, "GamePlayNight"});
+  ExpectFirstLevelWonOnDisk();
+  // The night selection stores no mode.
+  EXPECT_FALSE(ReadJson(options_.configDir + "/" + engine::Prefs::kFileName).contains("DayNight"));
 }
 
 }  // namespace
