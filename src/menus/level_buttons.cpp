@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <limits>
 #include <optional>
 #include <spdlog/fmt/fmt.h>
 #include <string>
@@ -31,26 +30,25 @@ void Collect(const engine::Ref<engine::GameObject>& panel, ButtonList& list) {
 }
 
 void SortByName(ButtonList& list) {
-  // Buttons without a number go last: keyed past every value a name can parse to.
-  constexpr long long kUnnumbered = std::numeric_limits<long long>::max();
-  std::vector<std::pair<long long, engine::Ref<engine::Button>>> keyed;
+  // Keyed (unnumbered, number): buttons without a number go after every numbered one.
+  using Key = std::pair<bool, long long>;
+  std::vector<std::pair<Key, engine::Ref<engine::Button>>> keyed;
   keyed.reserve(list.size());
   for (const engine::Ref<engine::Button>& entry : list) {
     engine::Button* button = entry.get();
     if (!button) {
       engine::log::Error("A level button list holds a missing button; it is placed last");
-      keyed.emplace_back(kUnnumbered, entry);
+      keyed.emplace_back(Key{true, 0}, entry);
       continue;
     }
     const std::optional<long long> number = WholeNumber(button->gameObject().name());
-    if (!number || *number == kUnnumbered) {
+    if (!number) {
       engine::log::Error(fmt::format("Level button \"{}\" is not named with a whole number; it is placed last",
                                      button->gameObject().name()));
     }
-    keyed.emplace_back(number ? *number : kUnnumbered, entry);
+    keyed.emplace_back(number ? Key{false, *number} : Key{true, 0}, entry);
   }
-  std::stable_sort(keyed.begin(), keyed.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   list.clear();
   for (auto& [key, button] : keyed) list.push_back(std::move(button));
 }
