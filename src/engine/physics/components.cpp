@@ -5,6 +5,7 @@
 #include "engine/physics/physics_world.h"
 #include "platform/physics.h"
 #include "platform/physics2d.h"
+#include "platform/registry.h"
 #include "platform/transform.h"
 
 namespace engine {
@@ -15,9 +16,21 @@ Vec3 AbsScale(const Transform& transform) { return glm::abs(transform.lossyScale
 
 // ---------------------------------------------------------------- colliders
 
+namespace {
+// The first rigid body on an object. Rigidbody is final, so comparing the registered type
+// finds what a dynamic_cast would, without one per component on every contact event.
+Rigidbody* FirstRigidbody(const GameObject& object) {
+  static const TypeInfo& rigidbodyType = detail::TypeFor<Rigidbody>();
+  for (const auto& component : object.components()) {
+    if (&component->type() == &rigidbodyType) return static_cast<Rigidbody*>(component.get());
+  }
+  return nullptr;
+}
+}  // namespace
+
 Rigidbody* Collider::attachedRigidbody() const {
   for (const Transform* up = &transform(); up; up = up->parent()) {
-    Rigidbody* body = up->gameObject().GetComponent<Rigidbody>();
+    Rigidbody* body = FirstRigidbody(up->gameObject());
     if (body && !body->IsPendingDestroy()) return body;
   }
   return nullptr;

@@ -33,7 +33,8 @@ class PairTracker {
   // Pairs not seen on this step end, in key order. Their exits go before the enters and
   // stays of the step, which begin at `stepStart` in `out`.
   void EndStep(std::vector<Change>& out, size_t stepStart) {
-    std::vector<Change> exits;
+    std::vector<Change>& exits = exits_;  // reused, so a quiet step allocates nothing
+    exits.clear();
     for (auto it = pairs_.begin(); it != pairs_.end();) {
       if (it->second.lastStep != step_) {
         exits.push_back({ContactPhase::Exit, it->second.payload});
@@ -42,7 +43,7 @@ class PairTracker {
         ++it;
       }
     }
-    out.insert(out.begin() + static_cast<long>(stepStart), exits.begin(), exits.end());
+    if (!exits.empty()) out.insert(out.begin() + static_cast<long>(stepStart), exits.begin(), exits.end());
   }
   // Ends every pair that involves `sequence` at once (a collider went away).
   void Drop(long sequence, std::vector<Change>* out) {
@@ -63,6 +64,7 @@ class PairTracker {
     long lastStep = 0;
   };
   std::map<Key, Entry> pairs_;
+  std::vector<Change> exits_;
   long step_ = 0;
 };
 

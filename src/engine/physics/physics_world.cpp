@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/physics/ground_plane.h"
@@ -15,29 +16,48 @@ constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 constexpr float kMinHalfExtent = 0.01f;
 
+// Handles are never reused, so one that still resolves is the collider it was taken from.
 template <class T>
 T* ResolveAs(Handle handle) {
-  return dynamic_cast<T*>(detail::Resolve(handle));
+  return static_cast<T*>(detail::Resolve(handle));
 }
 
 bool Gone(const Object& object) { return object.IsPendingDestroy(); }
 
-// Behaviours that should hear about a contact of `collider`: those on its object, then
-// those on the object of its rigid body when that is another one.
-std::vector<Behaviour*> Listeners(const Collider& collider, uint32_t hook) {
-  std::vector<Behaviour*> out;
-  auto collect = [&out, hook](const GameObject& object) {
-    for (const auto& component : object.components()) {
-      auto* behaviour = dynamic_cast<Behaviour*>(component.get());
-      if (behaviour && (behaviour->type().hooks & hook)) out.push_back(behaviour);
+// The behaviours of an object (and of its body's object) that take one hook, gathered before
+// any is called, since a callback may add or remove components. Most objects have a handful,
+// so they sit in place; the list spills to the heap only past that.
+class Listeners {
+ public:
+  Listeners(const GameObject& object, uint32_t hook) { Collect(object, hook); }
+  Listeners(const Collider& collider, uint32_t hook) {
+    Collect(collider.gameObject(), hook);
+    if (Rigidbody* body = collider.attachedRigidbody()) {
+      if (&body->gameObject() != &collider.gameObject()) Collect(body->gameObject(), hook);
     }
-  };
-  collect(collider.gameObject());
-  if (Rigidbody* body = collider.attachedRigidbody()) {
-    if (&body->gameObject() != &collider.gameObject()) collect(body->gameObject());
   }
-  return out;
-}
+  Behaviour* const* begin() const { return spilled_.empty() ? inline_.data() : spilled_.data(); }
+  Behaviour* const* end() const { return begin() + (spilled_.empty() ? count_ : spilled_.size()); }
+
+ private:
+  void Collect(const GameObject& object, uint32_t hook) {
+    for (const auto& component : object.components()) {
+      // Only behaviour types have hooks, so the flag test stands in for a dynamic_cast.
+      if (component->type().hooks & hook) Add(static_cast<Behaviour*>(component.get()));
+    }
+  }
+  void Add(Behaviour* behaviour) {
+    if (spilled_.empty() && count_ < inline_.size()) {
+      inline_[count_++] = behaviour;
+      return;
+    }
+    if (spilled_.empty()) spilled_.assign(inline_.begin(), inline_.begin() + count_);
+    spilled_.push_back(behaviour);
+  }
+  std::array<Behaviour*, 8> inline_{};
+  size_t count_ = 0;
+  std::vector<Behaviour*> spilled_;
+};
 
 bool CanHear(const Behaviour& behaviour) {
   return !Gone(behaviour) && !Gone(behaviour.gameObject()) && behaviour.isActiveAndEnabled();
@@ -59,12 +79,7 @@ void NotifyTrigger(ContactPhase phase, Collider& receiver, Collider& other) {
 
 void NotifyTrigger2D(ContactPhase phase, Collider2D& receiver, Collider2D& other) {
   const uint32_t hook = phase == ContactPhase::Enter ? kHookTriggerEnter2D : kHookTriggerExit2D;
-  std::vector<Behaviour*> listeners;
-  for (const auto& component : receiver.gameObject().components()) {
-    auto* behaviour = dynamic_cast<Behaviour*>(component.get());
-    if (behaviour && (behaviour->type().hooks & hook)) listeners.push_back(behaviour);
-  }
-  for (Behaviour* behaviour : listeners) {
+  for (Behaviour* behaviour : Listeners(receiver.gameObject(), hook)) {
     if (!CanHear(*behaviour)) continue;
     if (phase == ContactPhase::Enter) behaviour->OnTriggerEnter2D(other);
     if (phase == ContactPhase::Exit) behaviour->OnTriggerExit2D(other);
@@ -80,14 +95,29 @@ bool Moved(const b2Vec2& a, const b2Vec2& b, float angleA, float angleB) {
 }  // namespace
 
 PhysicsWorld& PhysicsWorld::Get() {
+  DropIfStale();
   if (!gWorld) {
     gWorld = new PhysicsWorld();
+    gWorld->runtimeSerial_ = Runtime::Get().serial();
     Runtime::Get().AddSystem(gWorld);
   }
   return *gWorld;
 }
 
-PhysicsWorld* PhysicsWorld::Existing() { return gWorld; }
+PhysicsWorld* PhysicsWorld::Existing() {
+  DropIfStale();
+  return gWorld;
+}
+
+// A world left over from a runtime that has gone (its last objects died without releasing
+// it) is plugged into nothing and holds only dead records: it must not swallow the colliders
+// of the next runtime. Box2D frees its memory without looking at user data.
+void PhysicsWorld::DropIfStale() {
+  const Runtime* runtime = Runtime::Current();
+  if (!gWorld || !runtime || runtime->serial() == gWorld->runtimeSerial_) return;
+  delete gWorld;
+  gWorld = nullptr;
+}
 
 PhysicsWorld::PhysicsWorld() : world_(b2Vec2(0, 0)) { world_.SetContactListener(this); }
 
@@ -156,6 +186,7 @@ void PhysicsWorld::SetKinematic(Rigidbody& rigidbody, bool kinematic) {
   body->SetLinearVelocity(b2Vec2(0, 0));
   body->SetAngularVelocity(0);
   body->SetType(kinematic ? b2_kinematicBody : b2_dynamicBody);
+  fixedPairsDirty_ = true;
   UpdateMass(body, rigidbody);
   body->SetAwake(true);
 }
@@ -165,15 +196,23 @@ void PhysicsWorld::Teleport(Rigidbody& rigidbody) {
   if (it == bodyIndex_.end()) return;
   BodyRecord& record = bodies_.at(it->second);
   const Transform& transform = rigidbody.transform();
+  const float yaw = ground::YawOf(transform.rotation());
   record.lastPosition = PlanePositionOf(transform);
-  record.lastAngle = ground::AngleFromYaw(ground::YawOf(transform.rotation()));
+  record.lastAngle = ground::AngleFromYaw(yaw);
   record.body->SetTransform(record.lastPosition, record.lastAngle);
   record.body->SetAwake(true);
+  record.pose.Store(transform, Vec3(0, 0, 0));
+  record.poseYaw = yaw;
+  fixedPairsDirty_ = true;
 }
 
 void PhysicsWorld::ForgetRigidbody(Rigidbody& rigidbody) {
   auto it = bodyIndex_.find(&rigidbody);
-  if (it == bodyIndex_.end()) return;
+  if (it == bodyIndex_.end()) {
+    // OnDestroying already let its body go, but could not free the world from there.
+    ReleaseIfUnused();
+    return;
+  }
   BodyRecord record = bodies_.at(it->second);
   bodies_.erase(it->second);
   bodyIndex_.erase(it);
@@ -182,9 +221,11 @@ void PhysicsWorld::ForgetRigidbody(Rigidbody& rigidbody) {
       collider.body = nullptr;  // DestroyBody takes the fixtures with it
       collider.fixture = nullptr;
       collider.rigidbody = nullptr;
+      attachPending_ = true;
     }
   }
   world_.DestroyBody(record.body);
+  fixedPairsDirty_ = true;
   ReleaseIfUnused();
 }
 
@@ -198,10 +239,13 @@ void PhysicsWorld::AddCollider(Collider& collider) {
   record.handle = collider.GetHandle();
   // The shape is built at the next step, so fields set right after AddComponent count.
   colliders_.emplace(collider.sequence_, record);
+  attachPending_ = true;
   colliderIndex_[&collider] = collider.sequence_;
 }
 
 void PhysicsWorld::AttachPendingFixtures() {
+  if (!attachPending_) return;
+  attachPending_ = false;
   for (auto& [sequence, record] : colliders_) {
     if (!record.fixture && !Gone(*record.collider)) AttachFixture(record);
   }
@@ -248,11 +292,12 @@ void PhysicsWorld::AttachFixture(ColliderRecord& record) {
   def.density = collider.isTrigger ? 0.0f : 1.0f;
   def.friction = 0.3f;
   def.restitution = 0;
-  // Triggers stay in the broadphase for our own overlap queries, but Box2D pairs them with
-  // nothing.
-  if (collider.isTrigger) def.filter.maskBits = 0;
+  // Trigger fixtures are sensors: Box2D finds their candidate pairs, FindTriggerOverlaps
+  // decides.
   def.userData.pointer = reinterpret_cast<uintptr_t>(&record);
   record.fixture = record.body->CreateFixture(&def);
+  fixedPairsDirty_ = true;
+  staticListDirty_ = true;
   if (record.rigidbody) UpdateMass(record.body, *record.rigidbody);
 }
 
@@ -265,6 +310,8 @@ void PhysicsWorld::DetachFixture(ColliderRecord& record) {
   }
   record.body = nullptr;
   record.fixture = nullptr;
+  fixedPairsDirty_ = true;
+  staticListDirty_ = true;
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider, bool silent) {
@@ -330,35 +377,60 @@ void PhysicsWorld::OnDestroying(Object& object) {
       record.body = nullptr;
       record.fixture = nullptr;
       record.rigidbody = nullptr;
+      attachPending_ = true;
     }
   }
+  fixedPairsDirty_ = true;
   for (Collider* collider : survivors) AddCollider(*collider);
 }
 
 // ---------------------------------------------------------------- step
 
+// Transforms that code left alone since the last sync are skipped on a cached pose; the
+// others are compared with a small tolerance, as always.
 void PhysicsWorld::SyncFromTransforms() {
+  const Vec3 noCenter(0, 0, 0);
   for (auto& [sequence, record] : bodies_) {
+    // Box2D moves a kinematic body with a velocity; ours never get one, but stay safe.
+    if (record.body->GetType() == b2_kinematicBody &&
+        (record.body->GetLinearVelocity() != b2Vec2_zero || record.body->GetAngularVelocity() != 0)) {
+      fixedPairsDirty_ = true;
+    }
     const Transform& transform = record.rigidbody->transform();
+    if (record.pose.Matches(transform, noCenter)) continue;
     const b2Vec2 position = PlanePositionOf(transform);
-    const float angle = ground::AngleFromYaw(ground::YawOf(transform.rotation()));
+    const float yaw = ground::YawOf(transform.rotation());
+    const float angle = ground::AngleFromYaw(yaw);
     if (Moved(position, record.lastPosition, angle, record.lastAngle)) {
       record.body->SetTransform(position, angle);
       record.body->SetAwake(true);
       record.lastPosition = position;
       record.lastAngle = angle;
+      fixedPairsDirty_ = true;
     }
+    record.pose.Store(transform, noCenter);
+    record.poseYaw = yaw;
   }
-  for (auto& [sequence, record] : colliders_) {
-    if (!record.ownsBody || !record.body) continue;
+  if (staticListDirty_) {
+    staticColliders_.clear();
+    for (auto& [sequence, record] : colliders_) {
+      if (record.ownsBody && record.body) staticColliders_.push_back(&record);
+    }
+    staticListDirty_ = false;
+  }
+  for (ColliderRecord* entry : staticColliders_) {
+    ColliderRecord& record = *entry;
+    const Transform& transform = record.collider->transform();
+    if (record.pose.Matches(transform, record.collider->center)) continue;
     const b2Vec2 position = ground::ToPlane(record.collider->worldCenter());
-    const float angle =
-        ground::AngleFromYaw(ground::YawOf(record.collider->transform().rotation()));
+    const float angle = ground::AngleFromYaw(ground::YawOf(transform.rotation()));
     if (Moved(position, record.lastPosition, angle, record.lastAngle)) {
       record.body->SetTransform(position, angle);
       record.lastPosition = position;
       record.lastAngle = angle;
+      fixedPairsDirty_ = true;
     }
+    record.pose.Store(transform, record.collider->center);
   }
 }
 
@@ -371,11 +443,16 @@ void PhysicsWorld::SyncToTransforms() {
     if (!Moved(position, record.lastPosition, angle, record.lastAngle)) continue;
     Transform& transform = record.rigidbody->transform();
     const Quat rotation = transform.rotation();
-    const float turn = ground::YawFromAngle(angle) - ground::YawOf(rotation);
+    // The heading read last time still holds while nothing else touched the transform.
+    const bool untouched = record.pose.Matches(transform, Vec3(0, 0, 0));
+    const float turn = ground::YawFromAngle(angle) - (untouched ? record.poseYaw : ground::YawOf(rotation));
     transform.SetPositionAndRotation(ground::FromPlane(position, transform.position().y),
                                      math::AngleAxis(turn, math::kUp) * rotation);
+    const float yaw = ground::YawOf(transform.rotation());
     record.lastPosition = position;
-    record.lastAngle = ground::AngleFromYaw(ground::YawOf(transform.rotation()));
+    record.lastAngle = ground::AngleFromYaw(yaw);
+    record.pose.Store(transform, Vec3(0, 0, 0));
+    record.poseYaw = yaw;
   }
 }
 
@@ -403,67 +480,184 @@ void PhysicsWorld::Step(float step) {
   contacts_.clear();
   world_.Step(step, kVelocityIterations, kPositionIterations);
   SyncToTransforms();
-  std::vector<PendingContact> contacts = std::move(contacts_);
+  // Swapped into step-owned lists: callbacks may disable colliders, which queues exits for
+  // the next step in pendingExits_.
+  deliveringContacts_.swap(contacts_);
   contacts_.clear();
-  std::vector<TriggerChange> changes = std::move(pendingExits_);
+  stepChanges_.swap(pendingExits_);
   pendingExits_.clear();
-  FindTriggerOverlaps(changes);
-  std::vector<Change2D> changes2D = std::move(pendingExits2D_);
+  FindTriggerOverlaps(stepChanges_);
+  stepChanges2D_.swap(pendingExits2D_);
   pendingExits2D_.clear();
-  FindOverlaps2D(changes2D);
-  DeliverCollisions(contacts);
-  DeliverTriggers(changes);
-  Deliver2D(changes2D);
+  FindOverlaps2D(stepChanges2D_);
+  DeliverCollisions(deliveringContacts_);
+  DeliverTriggers(stepChanges_);
+  Deliver2D(stepChanges2D_);
+  deliveringContacts_.clear();
+  stepChanges_.clear();
+  stepChanges2D_.clear();
   inStep_ = false;
 }
 
+void PhysicsWorld::UpdateHeight(ColliderRecord& record) {
+  if (record.heightPass == overlapPass_) return;
+  record.heightPass = overlapPass_;
+  record.centerY = record.collider->worldCenter().y;
+  record.halfHeight = record.collider->HalfExtents().y;
+}
+
+// Candidate pairs come from two places. Box2D keeps a contact for every pair of fixtures whose
+// broadphase boxes overlap when at least one body is dynamic, trigger fixtures included, so
+// those are read off its contact list and tested on the poses after the step. The pairs it
+// never pairs (no dynamic body: a held car in a static trigger, a kinematic character in one)
+// come from our own broadphase queries; those bodies only move when we move them, so the
+// queries run again only after that (see fixedPairsDirty_). Pairs are reported in (trigger,
+// other) creation order.
 void PhysicsWorld::FindTriggerOverlaps(std::vector<TriggerChange>& changes) {
+  if (fixedPairsDirty_) FindFixedPairs();
+  std::vector<Candidate>& candidates = scratchCandidates_;
+  candidates.assign(fixedPairs_.begin(), fixedPairs_.end());
+  for (b2Contact* contact = world_.GetContactList(); contact; contact = contact->GetNext()) {
+    b2Fixture* a = contact->GetFixtureA();
+    b2Fixture* b = contact->GetFixtureB();
+    if (a->GetBody()->GetType() != b2_dynamicBody && b->GetBody()->GetType() != b2_dynamicBody) continue;
+    AddCandidate(RecordOf(a), RecordOf(b), candidates);
+  }
+  std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+    return a.key < b.key;
+  });
+  // Transforms do not change during the pass: each collider's height is read once.
+  ++overlapPass_;
+  triggers_.BeginStep();
+  const size_t stepStart = changes.size();
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    if (i > 0 && candidates[i].key == candidates[i - 1].key) continue;
+    const Candidate& candidate = candidates[i];
+    if (!candidate.planeOverlap && !PlaneOverlap(*candidate.trigger, *candidate.other)) continue;
+    if (!HeightOverlap(*candidate.trigger, *candidate.other)) continue;
+    triggers_.Seen(candidate.key, Pair3D{candidate.trigger->handle, candidate.other->handle}, changes);
+  }
+  triggers_.EndStep(changes, stepStart);
+}
+
+// Pairs of a static or kinematic trigger with a static or kinematic collider whose shapes
+// overlap on the ground plane.
+void PhysicsWorld::FindFixedPairs() {
   struct Collect final : b2QueryCallback {
     std::vector<b2Fixture*>* found = nullptr;
     bool ReportFixture(b2Fixture* fixture) override {
-      found->push_back(fixture);
+      if (fixture->GetBody()->GetType() != b2_dynamicBody) found->push_back(fixture);
       return true;
     }
   };
-  std::vector<b2Fixture*> found;
-  std::vector<const ColliderRecord*> hits;
-  triggers_.BeginStep();
-  const size_t stepStart = changes.size();
+  fixedPairsDirty_ = false;
+  fixedPairs_.clear();
+  std::vector<b2Fixture*>& found = scratchFound_;
+  Collect collect;
+  collect.found = &found;
   for (auto& [sequence, trigger] : colliders_) {
     if (!trigger.collider->isTrigger || !trigger.fixture) continue;
-    const b2Shape* shape = trigger.fixture->GetShape();
-    const b2Transform& transform = trigger.body->GetTransform();
+    if (trigger.body->GetType() == b2_dynamicBody) continue;
     b2AABB box;
-    shape->ComputeAABB(&box, transform, 0);
+    trigger.fixture->GetShape()->ComputeAABB(&box, trigger.body->GetTransform(), 0);
     found.clear();
-    Collect collect;
-    collect.found = &found;
     world_.QueryAABB(&collect, box);
-    const Vec3 center = trigger.collider->worldCenter();
-    const float halfHeight = trigger.collider->HalfExtents().y;
-    hits.clear();
-    for (b2Fixture* fixture : found) {
-      if (fixture == trigger.fixture || fixture->GetBody() == trigger.body) continue;
-      const auto* other = reinterpret_cast<const ColliderRecord*>(fixture->GetUserData().pointer);
-      if (!other || (!trigger.rigidbody && !other->rigidbody)) continue;
-      // A pair of triggers is reported once, from the older one.
-      if (other->collider->isTrigger && other->collider->sequence_ < sequence) continue;
-      const float otherY = other->collider->worldCenter().y;
-      if (std::abs(otherY - center.y) > halfHeight + other->collider->HalfExtents().y) continue;
-      if (!b2TestOverlap(shape, 0, fixture->GetShape(), 0, transform, fixture->GetBody()->GetTransform())) {
-        continue;
-      }
-      hits.push_back(other);
-    }
-    std::sort(hits.begin(), hits.end(), [](const ColliderRecord* a, const ColliderRecord* b) {
-      return a->collider->sequence_ < b->collider->sequence_;
-    });
-    for (const ColliderRecord* other : hits) {
-      triggers_.Seen({sequence, other->collider->sequence_}, Pair3D{trigger.handle, other->handle},
-                     changes);
-    }
+    for (b2Fixture* fixture : found) AddCandidate(&trigger, RecordOf(fixture), fixedPairs_);
   }
-  triggers_.EndStep(changes, stepStart);
+  std::erase_if(fixedPairs_, [](const Candidate& pair) { return !PlaneOverlap(*pair.trigger, *pair.other); });
+  for (Candidate& pair : fixedPairs_) pair.planeOverlap = true;
+}
+
+namespace {
+b2Vec2 CentroidOf(const b2Shape& shape, const b2Transform& at) {
+  if (shape.GetType() == b2Shape::e_circle) return b2Mul(at, static_cast<const b2CircleShape&>(shape).m_p);
+  return b2Mul(at, static_cast<const b2PolygonShape&>(shape).m_centroid);
+}
+
+// A point strictly inside the core of a shape (its skin radius left out) means the shapes
+// overlap, whatever the exact test would add at the edges.
+bool ContainsPoint(const b2Shape& shape, const b2Transform& at, const b2Vec2& world) {
+  const b2Vec2 local = b2MulT(at, world);
+  if (shape.GetType() == b2Shape::e_circle) {
+    const auto& circle = static_cast<const b2CircleShape&>(shape);
+    return b2DistanceSquared(local, circle.m_p) < circle.m_radius * circle.m_radius;
+  }
+  if (shape.GetType() != b2Shape::e_polygon) return false;
+  const auto& polygon = static_cast<const b2PolygonShape&>(shape);
+  for (int i = 0; i < polygon.m_count; ++i) {
+    if (b2Dot(polygon.m_normals[i], local - polygon.m_vertices[i]) >= 0) return false;
+  }
+  return true;
+}
+
+// How far `b` lies outside `a` along a's edge normals (negative: overlapping along all of them).
+float Separation(const b2PolygonShape& a, const b2Transform& atA, const b2PolygonShape& b,
+                 const b2Transform& atB) {
+  const b2Transform bInA = b2MulT(atA, atB);
+  b2Vec2 vertices[b2_maxPolygonVertices];
+  for (int j = 0; j < b.m_count; ++j) vertices[j] = b2Mul(bInA, b.m_vertices[j]);
+  float most = -b2_maxFloat;
+  for (int i = 0; i < a.m_count; ++i) {
+    float least = b2_maxFloat;
+    for (int j = 0; j < b.m_count; ++j) least = b2Min(least, b2Dot(a.m_normals[i], vertices[j] - a.m_vertices[i]));
+    most = b2Max(most, least);
+  }
+  return most;
+}
+
+// Settles clear cases of a box pair without GJK; 0 when only the exact test can tell. The
+// margin keeps float error on the safe side: inside it, Box2D decides.
+int SeparatingAxisVerdict(const b2Shape& a, const b2Transform& atA, const b2Shape& b, const b2Transform& atB) {
+  constexpr float kMargin = 1e-3f;
+  if (a.GetType() != b2Shape::e_polygon || b.GetType() != b2Shape::e_polygon) return 0;
+  const auto& polygonA = static_cast<const b2PolygonShape&>(a);
+  const auto& polygonB = static_cast<const b2PolygonShape&>(b);
+  const float skins = polygonA.m_radius + polygonB.m_radius;
+  const float separation = b2Max(Separation(polygonA, atA, polygonB, atB), Separation(polygonB, atB, polygonA, atA));
+  if (separation > skins + kMargin) return -1;
+  if (separation < -kMargin) return 1;  // no separating axis: the cores intersect
+  return 0;
+}
+}  // namespace
+
+bool PhysicsWorld::PlaneOverlap(const ColliderRecord& a, const ColliderRecord& b) {
+  // Box2D keeps each fixture's box around its current pose: a cheap first test.
+  if (!b2TestOverlap(a.fixture->GetAABB(0), b.fixture->GetAABB(0))) return false;
+  const b2Shape& shapeA = *a.fixture->GetShape();
+  const b2Shape& shapeB = *b.fixture->GetShape();
+  const b2Transform& atA = a.body->GetTransform();
+  const b2Transform& atB = b.body->GetTransform();
+  // One shape's centre inside the other (a car parked in a zone) settles it without GJK.
+  if (ContainsPoint(shapeA, atA, CentroidOf(shapeB, atB)) || ContainsPoint(shapeB, atB, CentroidOf(shapeA, atA))) {
+    return true;
+  }
+  if (const int verdict = SeparatingAxisVerdict(shapeA, atA, shapeB, atB)) return verdict > 0;
+  return b2TestOverlap(&shapeA, 0, &shapeB, 0, atA, atB);
+}
+
+bool PhysicsWorld::HeightOverlap(ColliderRecord& a, ColliderRecord& b) {
+  UpdateHeight(a);
+  UpdateHeight(b);
+  return std::abs(b.centerY - a.centerY) <= a.halfHeight + b.halfHeight;
+}
+
+PhysicsWorld::ColliderRecord* PhysicsWorld::RecordOf(b2Fixture* fixture) {
+  return reinterpret_cast<ColliderRecord*>(fixture->GetUserData().pointer);
+}
+
+// Orders a pair as (trigger, other) and keeps it when it can report: a trigger on at least
+// one side, a rigid body on at least one side, two different bodies. A pair of triggers is
+// reported once, from the older one.
+void PhysicsWorld::AddCandidate(ColliderRecord* a, ColliderRecord* b, std::vector<Candidate>& out) {
+  if (!a || !b || a == b || a->body == b->body) return;
+  const bool aTrigger = a->collider->isTrigger;
+  const bool bTrigger = b->collider->isTrigger;
+  if (!aTrigger && !bTrigger) return;
+  if (!a->rigidbody && !b->rigidbody) return;
+  const bool aFirst = aTrigger && (!bTrigger || a->collider->sequence_ < b->collider->sequence_);
+  ColliderRecord* trigger = aFirst ? a : b;
+  ColliderRecord* other = aFirst ? b : a;
+  out.push_back({{trigger->collider->sequence_, other->collider->sequence_}, trigger, other, false});
 }
 
 void PhysicsWorld::DeliverCollisions(const std::vector<PendingContact>& contacts) {

@@ -3,10 +3,10 @@
 // are Box2D x/y; a yaw of +a degrees is a Box2D angle of -a radians) plus our own trigger
 // and 2D overlap tracking.
 //
-// Triggers do not use Box2D sensor contacts: those miss kinematic-versus-static pairs, end
-// synchronously inside DestroyBody/SetEnabled/SetType, and have no "stay". Trigger fixtures
-// sit in the broadphase with an empty collision mask, and every step each trigger queries
-// the broadphase and tests the shapes for overlap itself.
+// Triggers do not use Box2D sensor events: those miss kinematic-versus-static pairs, end
+// synchronously inside DestroyBody/SetEnabled/SetType, and have no "stay". Trigger fixtures are
+// sensors only so that Box2D's broadphase finds their candidate pairs; after every step we
+// test the shapes for overlap ourselves (see FindTriggerOverlaps) and track the pairs.
 #include <box2d/box2d.h>
 
 #include <map>
@@ -16,6 +16,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/physics/pair_tracker.h"
+#include "engine/physics/pose_cache.h"
 #include "platform/physics.h"
 #include "platform/physics2d.h"
 
@@ -54,6 +55,8 @@ class PhysicsWorld final : public FrameSystem, private b2ContactListener {
     b2Body* body = nullptr;
     b2Vec2 lastPosition{0, 0};
     float lastAngle = 0;
+    PoseCache pose;     // the transform as last synced with the body
+    float poseYaw = 0;  // its heading in degrees, valid while `pose` matches
   };
   struct ColliderRecord {
     Collider* collider = nullptr;
@@ -64,6 +67,11 @@ class PhysicsWorld final : public FrameSystem, private b2ContactListener {
     bool ownsBody = false;
     b2Vec2 lastPosition{0, 0};
     float lastAngle = 0;
+    PoseCache pose;  // of a static collider's transform, as last synced
+    // Trigger height test data, computed at most once per overlap pass.
+    long heightPass = -1;
+    float centerY = 0;
+    float halfHeight = 0;
   };
   struct Pair3D {
     Handle trigger;
@@ -79,19 +87,32 @@ class PhysicsWorld final : public FrameSystem, private b2ContactListener {
     Vec3 relativeVelocity;
     Vec3 point;
   };
+  struct Candidate {
+    PairTracker<Pair3D>::Key key;  // (trigger, other) creation sequences
+    ColliderRecord* trigger;
+    ColliderRecord* other;
+    bool planeOverlap;  // already known to overlap on the ground plane
+  };
   using TriggerChange = PairTracker<Pair3D>::Change;
   using Change2D = PairTracker<Pair3D>::Change;
 
   PhysicsWorld();
+  static void DropIfStale();
   void BeginContact(b2Contact* contact) override;
 
   void AttachPendingFixtures();
   void AttachFixture(ColliderRecord& record);
   void DetachFixture(ColliderRecord& record);
   void UpdateMass(b2Body* body, const Rigidbody& rigidbody);
+  void UpdateHeight(ColliderRecord& record);
   void SyncFromTransforms();
   void SyncToTransforms();
   void FindTriggerOverlaps(std::vector<TriggerChange>& changes);
+  void FindFixedPairs();
+  static bool PlaneOverlap(const ColliderRecord& a, const ColliderRecord& b);
+  bool HeightOverlap(ColliderRecord& a, ColliderRecord& b);
+  static ColliderRecord* RecordOf(b2Fixture* fixture);
+  static void AddCandidate(ColliderRecord* a, ColliderRecord* b, std::vector<Candidate>& out);
   void FindOverlaps2D(std::vector<Change2D>& changes);
   void DeliverCollisions(const std::vector<PendingContact>& contacts);
   void DeliverTriggers(const std::vector<TriggerChange>& changes);
@@ -110,8 +131,21 @@ class PhysicsWorld final : public FrameSystem, private b2ContactListener {
   std::vector<PendingContact> contacts_;       // filled inside the Box2D step only
   std::vector<TriggerChange> pendingExits_;    // colliders disabled between steps
   std::vector<Change2D> pendingExits2D_;
-  std::vector<std::pair<b2Fixture*, b2Fixture*>> scratchCandidates_;
+  // Reused every step so that a step allocates nothing once the scene has settled.
+  std::vector<PendingContact> deliveringContacts_;
+  std::vector<TriggerChange> stepChanges_;
+  std::vector<Change2D> stepChanges2D_;
+  std::vector<b2Fixture*> scratchFound_;
+  std::vector<Candidate> scratchCandidates_;
+  std::vector<Candidate> fixedPairs_;
+  // Set by anything that moves, adds, removes or retypes a body or fixture between steps.
+  bool fixedPairsDirty_ = true;
+  bool attachPending_ = false;
+  std::vector<ColliderRecord*> staticColliders_;  // the records that own a static body
+  bool staticListDirty_ = true;
+  long overlapPass_ = 0;
   long nextSequence_ = 0;
+  uint64_t runtimeSerial_ = 0;  // of the runtime this world steps with
   bool inStep_ = false;
 };
 
