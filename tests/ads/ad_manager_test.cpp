@@ -365,4 +365,73 @@ TEST_F(AdManagerTest, RevenueIsLoggedAsIndentedJson) {
   EXPECT_TRUE(log_.Contains(engine::LogLevel::Info, AdLine("[Callback] OnAdRevenueReceived({\n  \"networkName\": ")));
 }
 
+// Each SDK event staged through the simulation, and the line the manager writes for it.
+TEST_F(AdManagerTest, EveryAdEventIsLoggedWithItsHandlersText) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> settings;
+    void (*act)(AdManager&, sdk::ads::AdSdk&);
+    const char* line;
+  };
+  auto none = [](AdManager&, sdk::ads::AdSdk&) {};
+  auto showAll = [](AdManager& m, sdk::ads::AdSdk&) {
+    m.ShowInterstitial();
+    m.ShowRewardedVideo(nullptr);
+    m.ShowBannerTop();
+    m.ShowMrecView();
+  };
+  auto clickAll = [](AdManager& m, sdk::ads::AdSdk& s) {
+    m.ShowInterstitial();
+    m.ShowRewardedVideo(nullptr);
+    m.ShowBannerTop();
+    m.ShowMrecView();
+    for (int i = 0; i < 3; ++i) s.Update();  // deliver the shows
+    for (int type : {AdType::kInterstitial, AdType::kRewardedVideo, AdType::kBanner, AdType::kMrec}) {
+      s.SimulateClick(type);
+    }
+  };
+  const std::vector<std::pair<std::string, std::string>> noFill = {{"ad_sim.interstitial.fill", "0"},
+                                                                  {"ad_sim.rewarded.fill", "0"},
+                                                                  {"ad_sim.banner.fill", "0"},
+                                                                  {"ad_sim.mrec.fill", "0"}};
+  const std::vector<std::pair<std::string, std::string>> expire = {{"ad_sim.interstitial.expiry", "1"},
+                                                                 {"ad_sim.rewarded.expiry", "1"},
+                                                                 {"ad_sim.banner.expiry", "1"},
+                                                                 {"ad_sim.mrec.expiry", "1"}};
+  const std::vector<std::pair<std::string, std::string>> failShow = {{"ad_sim.interstitial.show_fails", "true"},
+                                                                   {"ad_sim.rewarded.show_fails", "true"},
+                                                                   {"ad_sim.banner.show_fails", "true"},
+                                                                   {"ad_sim.mrec.show_fails", "true"}};
+  const std::vector<Case> cases = {
+      {noFill, none, "[Callback] OnInterstitialFailedToLoad()"},
+      {noFill, none, "[Callback] OnRewardedVideoFailedToLoad()"},
+      {noFill, none, "[Callback] OnBannerFailedToLoad()"},
+      {noFill, none, "[Callback] OnMrecFailedToLoad()"},
+      {expire, none, "[Callback] OnInterstitialExpired()"},
+      {expire, none, "[Callback] OnRewardedVideoExpired()"},
+      {expire, none, "[Callback] OnBannerExpired()"},
+      {expire, none, "[Callback] OnMrecExpired()"},
+      {failShow, showAll, "[Callback] OnInterstitialShowFailed()"},
+      {failShow, showAll, "[Callback] OnRewardedVideoShowFailed()"},
+      {failShow, showAll, "[Callback] OnBannerShowFailed()"},
+      {failShow, showAll, "[Callback] OnMrecShowFailed()"},
+      {{}, showAll, "[Callback] OnRewardedVideoShown()"},
+      {{}, showAll, "[Callback] OnMrecShown()"},
+      {{}, clickAll, "[Callback] OnInterstitialClicked()"},
+      {{}, clickAll, "[Callback] OnRewardedVideoClicked()"},
+      {{}, clickAll, "[Callback] OnBannerClicked()"},
+      {{}, clickAll, "[Callback] OnMrecClicked()"},
+      {{}, showAll, "[Callback] OnInterstitialClosed()"},
+      {{{"ad_sim.interstitial.precache", "true"}}, none, "[Callback] OnInterstitialLoaded(bool isPrecache:True)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    log_.Clear();
+    StartWithManager(c.settings);
+    SettleAds();
+    c.act(manager(), sdk());
+    Seconds(6.0f);
+    EXPECT_GE(InfoCount(AdLine(c.line)), 1u);
+  }
+}
+
 }  // namespace
