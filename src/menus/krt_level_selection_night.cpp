@@ -62,9 +62,7 @@ engine::Sequence KRT_LevelSelectionNight::LevelStart() {
     co_return;
   }
   async = engine::SceneManager::LoadSceneAsync(name);
-  // A named awaiter: g++ 12 releases the load twice when the awaiter is a temporary.
-  engine::WaitForLoad loaded{async};
-  co_await loaded;
+  co_await engine::WaitForLoad{async.get()};
 }
 
 void KRT_LevelSelectionNight::BackBtn() { menu_flow::LoadScene(PreviousScene); }

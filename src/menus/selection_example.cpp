@@ -71,7 +71,5 @@ void SelectionExample::SelectVehicle() {
 
 engine::Sequence SelectionExample::LevelStart() {
   async = engine::SceneManager::LoadSceneAsync("LevelSelection");
-  // A named awaiter: g++ 12 releases the load twice when the awaiter is a temporary.
-  engine::WaitForLoad loaded{async};
-  co_await loaded;
+  co_await engine::WaitForLoad{async.get()};
 }

@@ -7,7 +7,8 @@
 
 namespace engine {
 
-class AsyncOperation {
+// Shared by whoever waits for it; a wait keeps it alive.
+class AsyncOperation : public std::enable_shared_from_this<AsyncOperation> {
  public:
   float progress() const { return progress_; }  // 0 to 0.9 while loading, 1 when done
   bool isDone() const { return done_; }

@@ -91,12 +91,14 @@ struct NextFrame {
 
 // Resumes once the load has finished and its scene has replaced the old one; since the
 // owner usually belongs to the old scene, the sequence normally ends instead.
+// The awaiter holds a plain pointer: g++ 12 may destroy a co_await operand's temporaries
+// twice, so nothing in it may own anything. Keep the load's handle in a variable:
+//   async = SceneManager::LoadSceneAsync(name);
+//   co_await WaitForLoad{async.get()};
 struct WaitForLoad {
-  std::shared_ptr<AsyncOperation> load;
+  AsyncOperation* load;
   bool await_ready() const noexcept;
-  void await_suspend(Sequence::Handle h) const noexcept {
-    h.promise().wait = {WaitKind::AsyncLoad, 0, load};
-  }
+  void await_suspend(Sequence::Handle h) const noexcept;
   void await_resume() const noexcept {}
 };
 

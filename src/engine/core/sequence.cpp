@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/core/runtime.h"
+#include "platform/scene.h"
 #include "platform/log.h"
 
 namespace engine {
@@ -32,6 +33,10 @@ Sequence::~Sequence() {
 }
 
 bool WaitForLoad::await_ready() const noexcept { return !load || load->isDone(); }
+
+void WaitForLoad::await_suspend(Sequence::Handle h) const noexcept {
+  h.promise().wait = {WaitKind::AsyncLoad, 0, load->shared_from_this()};
+}
 
 namespace detail {
 double ScaledClock() { return Runtime::Get().scaledTime(); }

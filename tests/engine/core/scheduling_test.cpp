@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/behaviour.h"
+#include "platform/scene.h"
 #include "platform/time.h"
 #include "support/engine_fixture.h"
 
@@ -130,6 +131,49 @@ TEST_F(SchedulingTest, FixedStepsComeFromAnAccumulatorWithACap) {
   stepper->steps = 0;
   Frames(1, 5.0f);  // a long stall does not spiral
   EXPECT_LE(stepper->steps, 17);
+}
+
+}  // namespace
+
+namespace {
+
+struct LoadWaiter : engine::Behaviour {
+  std::shared_ptr<engine::AsyncOperation> async;
+  bool resumed = false;
+  engine::Sequence WaitFor(std::string scene) {
+    async = engine::SceneManager::LoadSceneAsync(scene);
+    co_await engine::WaitForLoad{async.get()};
+    resumed = true;
+  }
+  engine::Sequence WaitForNothing() {
+    co_await engine::WaitForLoad{nullptr};
+    resumed = true;
+  }
+};
+
+class LoadWaitTest : public testing_support::EngineTest {};
+
+// Run under the sanitizers: the awaiter must neither leak nor release the load twice.
+TEST_F(LoadWaitTest, SequenceWaitsForAnAsynchronousLoadAndEndsWithItsScene) {
+  WriteProject({"A", "B"});
+  WriteScene("A", engine::Json::parse(R"([{"name": "InA"}])"));
+  WriteScene("B", engine::Json::parse(R"([{"name": "InB"}])"));
+  StartRuntime();
+  runtime().LoadSceneImmediately("A");
+  // A kept waiter sees the load finish; one in the old scene ends with it.
+  engine::GameObject* kept = engine::CreateGameObject("Kept");
+  engine::DontDestroyOnLoad(kept);
+  auto* waiter = kept->AddComponent<LoadWaiter>();
+  waiter->StartSequence(waiter->WaitFor("B"));
+  auto* doomed = engine::GameObject::Find("InA")->AddComponent<LoadWaiter>();
+  doomed->StartSequence(doomed->WaitForNothing());
+  EXPECT_TRUE(doomed->resumed) << "no load: no wait";
+  Frames(5);
+  EXPECT_FALSE(waiter->resumed);
+  Frames(10);
+  EXPECT_TRUE(waiter->async->isDone());
+  EXPECT_TRUE(waiter->resumed);
+  EXPECT_NE(engine::GameObject::Find("InB"), nullptr);
 }
 
 }  // namespace
