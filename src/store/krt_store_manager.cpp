@@ -45,6 +45,7 @@ void KRT_StoreManager::InitializeStore() {
       continue;
     }
     FillButton(item.ItemButton, item.Name, std::to_string(item.Price), item.Icon, "VirtualItems", i);
+    if (wired_) continue;
     const int id = static_cast<int>(i);
     engine::Ref<KRT_StoreManager> self(this);
     item.ItemButton->AddListener([self, id] {
@@ -58,12 +59,14 @@ void KRT_StoreManager::InitializeStore() {
       continue;
     }
     FillButton(item.ItemButton, item.Name, item.Price, item.Icon, "CurrencyItems", i);
+    if (wired_) continue;
     const int id = static_cast<int>(i);
     engine::Ref<KRT_StoreManager> self(this);
     item.ItemButton->AddListener([self, id] {
       if (self) self->PurchaseInAppItem(id);
     });
   }
+  wired_ = true;
 }
 
 void KRT_StoreManager::PurchaseVirtualItem(int id) {

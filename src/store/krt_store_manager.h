@@ -44,6 +44,7 @@ class KRT_StoreManager : public engine::Behaviour {
   void CloseStore();
 
  private:
+  bool wired_ = false;  // clicks are wired once, however often the store is filled
   // Shows one item's name, price text and icon on its button's children.
   void FillButton(const engine::Ref<engine::Button>& button, const std::string& itemName, const std::string& price,
                   const engine::Sprite& icon, const char* list, size_t index);

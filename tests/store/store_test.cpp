@@ -112,6 +112,13 @@ TEST_F(StoreTest, ButtonsShowTheirItemsAndRealMoneyItemsDoNothing) {
   EXPECT_FALSE(engine::files::Exists(KRT_SaveLoad::GetSavePath()));
 }
 
+TEST_F(StoreTest, FillingTheStoreAgainDoesNotMakeAClickBuyTwice) {
+  StartStore(1000);
+  store_->InitializeStore();
+  ASSERT_TRUE(Click("Store/Nitro"));
+  EXPECT_EQ(SaveData::Instance->Coins, 900);
+}
+
 TEST_F(StoreTest, MissingChildIsReportedAndTheRestStillWorks) {
   StartStore(500, 100, false);
   EXPECT_TRUE(log_.Contains(engine::LogLevel::Warning, "has no child \"Icon\""));
