@@ -171,6 +171,17 @@ TEST_F(AdManagerTest, RewardGivenOnceOnFinishAndNotAgainOnASecondFinish) {
   EXPECT_EQ(rewards, 1);
 }
 
+TEST_F(AdManagerTest, PrecacheRewardedVideoIsStillShownAndRewards) {
+  StartWithManager({{"ad_sim.rewarded.precache", "true"}});
+  SettleAds();
+  ASSERT_TRUE(sdk().IsPrecache(AdType::kRewardedVideo));
+  int rewards = 0;
+  manager().ShowRewardedVideo([&rewards] { ++rewards; });
+  EXPECT_EQ(CallCount("show", {{"style", ShowStyle::kRewardedVideo}}), 1u);
+  Seconds(6.0f);
+  EXPECT_EQ(rewards, 1);
+}
+
 TEST_F(AdManagerTest, VideoClosedEarlyKeepsTheCallbackUntilReplaced) {
   StartWithManager({{"ad_sim.rewarded.closed_early", "true"}});
   SettleAds();
