@@ -84,6 +84,7 @@ void RegisterVehicleTypes() {
       .Order(-100);
   RegisterComponent<WalkingCharacterController>("WalkingCharacterController")
       .Field("character", &WalkingCharacterController::character)
+      .Field("animator", &WalkingCharacterController::animator)
       .Field("walkSpeed", &WalkingCharacterController::walkSpeed)
       .Field("turnSpeed", &WalkingCharacterController::turnSpeed)
       .Field("getInDistance", &WalkingCharacterController::getInDistance)

@@ -3,6 +3,7 @@
 // turns with speed, a handbrake, lateral grip so the car does not slide sideways, and a top
 // speed. Driving input comes from whoever drives the car (AIVehicle, for both the traffic
 // brain and the player's input).
+#include "platform/audio.h"
 #include "platform/behaviour.h"
 #include "platform/object.h"
 #include "platform/physics.h"
@@ -23,9 +24,9 @@ class VehicleControl : public engine::Behaviour {
   float maxTurnRate = 100;          // degrees per second
   float grip = 0.85f;               // share of sideways speed removed every step
   float handbrakeGrip = 0.03f;
-  // Objects carrying the door sounds; the passengers and the walking character play them.
-  engine::Ref<engine::GameObject> openDoorSound;
-  engine::Ref<engine::GameObject> closeDoorSound;
+  // The door sounds; the passengers and the walking character play them.
+  engine::Ref<engine::AudioSource> openDoorSound;
+  engine::Ref<engine::AudioSource> closeDoorSound;
 
   // --- input, held until changed: throttle -1..1 (below 0 brakes, then reverses),
   // steering -1 (left) .. 1 (right), brake 0..1.

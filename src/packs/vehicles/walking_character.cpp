@@ -15,11 +15,30 @@
 namespace vehicles {
 
 namespace {
-// Door sounds play when their object is shown.
-void PlaySound(const engine::Ref<engine::GameObject>& sound) {
-  if (!sound) return;
-  sound->SetActive(false);
-  sound->SetActive(true);
+void PlaySound(const engine::Ref<engine::AudioSource>& sound) {
+  if (engine::AudioSource* source = sound.get()) source->Play();
+}
+
+// What the "player_character" controller plays in each phase, and the "CarStatus" it sets.
+// Opening the door from the driver's seat has no clip of its own: the driving pose holds
+// and that phase keeps to the clock.
+struct PhaseAnimation {
+  const char* state;
+  float carStatus;
+};
+
+PhaseAnimation AnimationOf(CarEntryPhase phase) {
+  switch (phase) {
+    case CarEntryPhase::OpenDoor: return {"Open Door", 1};
+    case CarEntryPhase::GetIn: return {"Get In", 2};
+    case CarEntryPhase::CloseDoorInside: return {"Close Door Inside", 3};
+    case CarEntryPhase::Driving: return {"Drive", 4};
+    case CarEntryPhase::OpenDoorOutside: return {nullptr, 4};
+    case CarEntryPhase::GetOut: return {"Get Out", 5};
+    case CarEntryPhase::CloseDoor: return {"Close Door", 6};
+    case CarEntryPhase::None: return {"Idle", 0};
+  }
+  return {nullptr, 0};
 }
 
 AIVehicle* Driver(const CarParts* car) { return car ? car->GetComponent<AIVehicle>() : nullptr; }
@@ -102,6 +121,7 @@ void WalkingCharacterController::Begin(CarEntryPhase phase) {
     default:
       break;
   }
+  AnimatePhase();  // after the character is shown for getting out
 }
 
 float WalkingCharacterController::PhaseLength() const {
@@ -121,7 +141,26 @@ float WalkingCharacterController::PhaseLength() const {
   }
 }
 
+void WalkingCharacterController::AnimatePhase() {
+  phaseAnimated_ = false;
+  engine::Animator* playing = animator.get();
+  if (!playing) return;
+  const PhaseAnimation animation = AnimationOf(phase_);
+  playing->SetFloat("CarStatus", animation.carStatus);
+  playing->SetBool("DriveCar", phase_ != CarEntryPhase::None);
+  if (!animation.state) return;
+  playing->Play(animation.state, 0, 0);  // warns once when the controller lacks the state
+  // A hidden or disabled animator does not advance (the character is hidden inside the car).
+  phaseAnimated_ = playing->GetCurrentAnimatorStateInfo(0).IsName(animation.state) && playing->isActiveAndEnabled();
+}
+
 float WalkingCharacterController::PhaseNormalizedTime() const {
+  const engine::Animator* playing = phaseAnimated_ ? animator.get() : nullptr;
+  if (playing && playing->isActiveAndEnabled()) {
+    const engine::AnimatorStateInfo info = playing->GetCurrentAnimatorStateInfo(0);
+    // Moved on by the controller's own transitions: the phase's clip has played out.
+    return info.IsName(AnimationOf(phase_).state) ? info.normalizedTime : 1.0f;
+  }
   const float length = PhaseLength();
   return length <= 0 ? 1.0f : phaseElapsed_ / length;
 }

@@ -4,13 +4,17 @@
 //   in:  OpenDoor → GetIn → CloseDoorInside → Driving
 //   out: OpenDoorOutside → GetOut → CloseDoor (the door closes while the follow camera
 //        returns to the character) → None
-// The phases run on their own clock; a subclass may drive them from an animation instead by
-// overriding PhaseNormalizedTime. Game code extends the sequence without touching the pack:
-// subclass and override OnPhaseFrame/OnPhaseEnd, or add a listener.
+// With an animator (the "player_character" controller), each phase plays its state and takes
+// its normalized time from it; the parameters "CarStatus" and "DriveCar" follow the phases.
+// Without one, or for a phase whose state the controller lacks, the phase runs on its own
+// clock (the *Time fields). A subclass may still override PhaseNormalizedTime. Game code
+// extends the sequence without touching the pack: subclass and override OnPhaseFrame/
+// OnPhaseEnd, or add a listener.
 #include <functional>
 #include <vector>
 
 #include "packs/vehicles/car_parts.h"
+#include "platform/animation.h"
 #include "platform/behaviour.h"
 
 namespace vehicles {
@@ -31,6 +35,7 @@ class WalkingCharacterController : public engine::Behaviour {
   static inline engine::Ref<WalkingCharacterController> instance;
 
   engine::Ref<engine::GameObject> character;  // none: this object
+  engine::Ref<engine::Animator> animator;     // none: phases on the clock
   float walkSpeed = 3;
   float turnSpeed = 180;
   float getInDistance = 4;
@@ -66,9 +71,11 @@ class WalkingCharacterController : public engine::Behaviour {
   void FinishPhase();
   void SetCharacterShown(bool shown);
   float PhaseLength() const;
+  void AnimatePhase();
 
   CarEntryPhase phase_ = CarEntryPhase::None;
   float phaseElapsed_ = 0;
+  bool phaseAnimated_ = false;  // the animator plays the current phase's state
   std::vector<PhaseListener> listeners_;
 };
 

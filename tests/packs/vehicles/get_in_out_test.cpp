@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "packs/vehicles/follow_cameras.h"
 #include "packs/vehicles/input_controller.h"
 #include "packs/vehicles/traffic_manager.h"
 #include "packs/vehicles/walking_character.h"
+#include "platform/animation.h"
+#include "platform/audio.h"
+#include "platform/paths.h"
 #include "vehicle_fixture.h"
 
 namespace {
@@ -36,7 +41,27 @@ class GetInOutTest : public VehicleTest {
     car = Car("Car", {3, 0, 0}, 0, VehicleStatus::EmptyOff);
     view = engine::CreateGameObject("Bonnet", &car->transform());
     car->GetComponent<vehicles::CarParts>()->cameraViews = {&view->transform()};
+    Control(car).openDoorSound = DoorSound("DoorOpen", "door_open");
+    Control(car).closeDoorSound = DoorSound("DoorClose", "door_close");
     walker->AddPhaseListener([this](CarEntryPhase phase, float t) { frames.push_back({phase, t}); });
+  }
+  engine::AudioSource* DoorSound(const std::string& name, const std::string& clip) {
+    auto* source = engine::CreateGameObject(name, &car->transform())->AddComponent<engine::AudioSource>();
+    source->playOnAwake = false;
+    source->clip.name = clip;
+    return source;
+  }
+  // The shipped controller, copied into the test assets.
+  engine::Animator* AnimateCharacter(const std::string& controller) {
+    const std::filesystem::path folder = std::filesystem::path(engine::Paths::AssetsDir()) / "animation";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(std::filesystem::path(CURBSIDE_ASSETS_DIR) / "animation" / (controller + ".json"),
+                               folder / (controller + ".json"), std::filesystem::copy_options::overwrite_existing);
+    auto* animator = character->AddComponent<engine::Animator>();
+    animator->controller.name = controller;
+    animator->Rebind();
+    walker->animator = animator;
+    return animator;
   }
   vehicles::CarEntryPhase Phase() const { return walker->phase(); }
   void RunUntil(CarEntryPhase phase) {
@@ -68,6 +93,9 @@ TEST_F(GetInOutTest, GetInRaisesTheDrivingFlagAndHandsTheCarToThePlayer) {
   EXPECT_FALSE(playerCamera->enabled());
   EXPECT_EQ(vehicleCamera->target.get(), &car->transform());
   EXPECT_EQ(vehicleCamera->cameraViews.size(), 1u);
+  // The door opened and closed behind the character, through the car's sound sources.
+  EXPECT_EQ(engine::audio::PlayCount("door_open"), 1);
+  EXPECT_EQ(engine::audio::PlayCount("door_close"), 1);
   // The player's input now drives the car.
   input->SetHeldInput(1, 0, 0, false);
   StepSeconds(1);
@@ -100,6 +128,80 @@ TEST_F(GetInOutTest, GetOutClearsTheFlagAndTheLastPhaseReturnsTheCamera) {
   }
   EXPECT_GE(last, 1.0f);
   EXPECT_GT(midFrames, 0);
+  EXPECT_EQ(engine::audio::PlayCount("door_open"), 2);
+  EXPECT_EQ(engine::audio::PlayCount("door_close"), 2);
+  EXPECT_EQ(engine::audio::History().back().object, "DoorClose");
+}
+
+// With the character's animator, each phase lasts as long as its clip in the player-character
+// controller and reads its normalized time from it; a phase without a running clip (the
+// character hidden in the car, the door opened from the seat) keeps to the clock.
+TEST_F(GetInOutTest, TheCharactersAnimatorPacesThePhasesAndTheClockCoversTheRest) {
+  engine::Animator* animator = AnimateCharacter("player_character");
+  struct Frame {
+    CarEntryPhase phase;
+    float t;
+    engine::AnimatorStateInfo state;
+  };
+  std::vector<Frame> seen;
+  walker->AddPhaseListener([&](CarEntryPhase phase, float t) {
+    seen.push_back({phase, t, animator->GetCurrentAnimatorStateInfo()});
+  });
+  input->GetIn();
+  RunUntil(CarEntryPhase::Driving);
+  ASSERT_EQ(Phase(), CarEntryPhase::Driving);
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Drive"));
+  EXPECT_TRUE(animator->GetBool("DriveCar"));
+  input->GetOut();
+  RunUntil(CarEntryPhase::None);
+  ASSERT_EQ(Phase(), CarEntryPhase::None);
+
+  struct Expected {
+    CarEntryPhase phase;
+    std::string state;
+    float carStatus;
+    float seconds;
+    bool fromClip;
+  };
+  const Expected table[] = {
+      {CarEntryPhase::OpenDoor, "Open Door", 1, 1.0f, true},
+      {CarEntryPhase::GetIn, "Get In", 2, 1.2f, true},
+      {CarEntryPhase::CloseDoorInside, "Close Door Inside", 3, walker->closeDoorTime, false},
+      {CarEntryPhase::OpenDoorOutside, "Drive", 4, walker->openDoorTime, false},
+      {CarEntryPhase::GetOut, "Get Out", 5, 1.4f, true},
+      {CarEntryPhase::CloseDoor, "Close Door", 6, 1.0f, true},
+  };
+  for (const Expected& expected : table) {
+    SCOPED_TRACE(expected.state);
+    int frameCount = 0;
+    for (const Frame& frame : seen) {
+      if (frame.phase != expected.phase) continue;
+      ++frameCount;
+      EXPECT_EQ(frame.state.name, expected.state);
+      if (expected.fromClip) {
+        EXPECT_FLOAT_EQ(frame.t, frame.state.normalizedTime);
+      }
+    }
+    EXPECT_NEAR(frameCount / 60.0f, expected.seconds, 3 / 60.0f);
+  }
+  // Back on foot, the controller is told so and returns to its idle state.
+  EXPECT_FALSE(animator->GetBool("DriveCar"));
+  EXPECT_EQ(animator->GetFloat("CarStatus"), 0);
+  Frames(1);
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Idle"));
+}
+
+TEST_F(GetInOutTest, AnAnimatorWithoutTheStatesLeavesEveryPhaseOnTheClock) {
+  engine::Animator* animator = character->AddComponent<engine::Animator>();
+  animator->controller.name = "missing_controller";
+  walker->animator = animator;
+  input->GetIn();
+  int frameCount = 0;
+  for (; frameCount < 500 && Phase() != CarEntryPhase::Driving; ++frameCount) Frames(1);
+  ASSERT_EQ(Phase(), CarEntryPhase::Driving);
+  const float clock = walker->openDoorTime + walker->getInTime + walker->closeDoorTime;
+  EXPECT_NEAR(frameCount / 60.0f, clock, 4 / 60.0f);
+  EXPECT_GT(log_.Count(engine::LogLevel::Warning), 0u);
 }
 
 TEST_F(GetInOutTest, NoCarNearbyOrAlreadyOnFootChangesNothing) {
