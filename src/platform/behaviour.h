@@ -20,6 +20,8 @@ class Behaviour : public Component {
   bool enabled() const { return enabled_; }
   void set_enabled(bool enabled);
   bool isActiveAndEnabled() const;
+  // Rank among all behaviours by creation; equal execution orders run by it.
+  long creationOrder() const { return creationOrder_; }
 
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -57,6 +59,7 @@ class Behaviour : public Component {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   long createdFrame_ = 0;
+  long creationOrder_ = 0;  // ties within an execution order go by this
 };
 
 }  // namespace engine

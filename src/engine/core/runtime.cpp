@@ -24,7 +24,7 @@ uint64_t gLastSerial = 0;
 bool ByExecutionOrder(const Behaviour* a, const Behaviour* b) {
   const int orderA = a->type().executionOrder;
   const int orderB = b->type().executionOrder;
-  return orderA != orderB ? orderA < orderB : a->GetHandle().index < b->GetHandle().index;
+  return orderA != orderB ? orderA < orderB : a->creationOrder() < b->creationOrder();
 }
 }  // namespace
 
@@ -208,6 +208,7 @@ Component* Runtime::CreateComponent(GameObject& object, const TypeInfo& type) {
   object.components_.push_back(std::move(component));
   if (auto* behaviour = dynamic_cast<Behaviour*>(raw)) {
     behaviour->createdFrame_ = frameCount_;
+    behaviour->creationOrder_ = ++behaviourSequence_;
     behaviours_.push_back(behaviour);
     pendingStart_.push_back(behaviour);
     hookListsDirty_ = true;

@@ -165,3 +165,24 @@ TEST_F(LifecycleTest, FindSeesActiveObjectsOnlyAndLookupsWalkTheHierarchy) {
 }
 
 }  // namespace
+
+namespace {
+
+// Slots of destroyed objects are reused; creation order must not follow the slots.
+TEST_F(LifecycleTest, EqualOrdersRunInCreationOrderEvenInReusedSlots) {
+  StartRuntime();
+  std::vector<engine::GameObject*> filler;
+  for (int i = 0; i < 4; ++i) filler.push_back(engine::CreateGameObject("filler"));
+  Frames(1);
+  for (engine::GameObject* object : filler) engine::Destroy(object);
+  Frames(1);
+  for (const char* label : {"first", "second", "third"}) {
+    engine::CreateGameObject(label)->AddComponent<Recorder>()->label = label;
+  }
+  gCalls.clear();
+  Frames(1);
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"first.Start", "second.Start", "third.Start", "first.Update",
+                                              "second.Update", "third.Update"}));
+}
+
+}  // namespace
