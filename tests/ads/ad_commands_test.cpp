@@ -1,49 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "platform/log.h"
-#include "platform/paths.h"
-#include "platform/prefs.h"
-#include "platform/settings.h"
-#include "runner/session.h"
-#include "support/engine_fixture.h"
+#include "support/runner_fixture.h"
 
 namespace {
 
 // Scripts that stage the simulated SDK through the runner and read it back with `dump ads`.
-class AdCommandsTest : public ::testing::Test {
+class AdCommandsTest : public testing_support::RunnerTest {
  protected:
   void SetUp() override {
-    engine::log::SetConsoleOutput(false);
     temp_.Write("assets/project.json", R"({"scenes": ["Menu"]})");
     temp_.Write("assets/settings.json",
                 R"({"ad_sdk_app_key": "0123456789abcdef0123456789abcdef0123456789abcdef"})");
     temp_.Write("assets/scenes/Menu.json", R"({"objects": [{"name": "Ads", "components": [{"type": "AdManager"}]}]})");
-    options_.dataDir = temp_.str() + "/data";
-    options_.configDir = temp_.str() + "/config";
-    options_.assetsDir = temp_.str() + "/assets";
   }
-  void TearDown() override {
-    engine::Paths::ResetForTests();
-    engine::Prefs::Reload();
-    engine::Settings::Reload();
-    engine::log::SetConsoleOutput(true);
-  }
-
-  runner::ExitCode Run(const std::string& script) {
-    out_.str("");
-    err_.str("");
-    runner::Session session(options_, out_, err_);
-    if (!session.Start()) return runner::ExitCode::StartFailed;
-    std::istringstream in(script);
-    return session.RunScript(in, "ads.txt");
-  }
-
-  testing_support::TempDir temp_;
-  runner::Options options_;
-  std::ostringstream out_;
-  std::ostringstream err_;
 };
 
 TEST_F(AdCommandsTest, StagedNoFillShowsInTheAdsDump) {

@@ -17,7 +17,7 @@
 #include "state/game_manager.h"
 #include "state/krt_save_load.h"
 #include "state/save_data.h"
-#include "support/engine_fixture.h"
+#include "support/runner_fixture.h"
 
 namespace {
 
@@ -31,33 +31,25 @@ struct Route {
 
 // A whole run of the headless runner on the game's own scenes, checked scene by scene and,
 // at the end, on disk.
-class MenuFlowScenarioTest : public ::testing::Test {
+class MenuFlowScenarioTest : public testing_support::RunnerTest {
  protected:
   void SetUp() override {
-    engine::log::SetConsoleOutput(false);
     // The consent screen reads the network state when it starts, before the script runs.
     engine::Application::ResetForTests();
     engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     engine::Input::ResetForTests();
     GameManager::ResetForTests();
     SaveData::Instance.reset();
-    options_.dataDir = temp_.str() + "/data";
-    options_.configDir = temp_.str() + "/config";
     options_.assetsDir = CURBSIDE_ASSETS_DIR;
   }
   void TearDown() override {
     GameManager::ResetForTests();
     SaveData::Instance.reset();
-    engine::Paths::ResetForTests();
-    engine::Prefs::Reload();
-    engine::Settings::Reload();
-    engine::log::SetConsoleOutput(true);
   }
   void PlayFirstLevelAndGoOn(const Route& route);
   void ExpectFirstLevelWonOnDisk();
-  runner::ExitCode Run(runner::Session& session, const std::string& script) {
-    std::istringstream in(script);
-    return session.RunScript(in, "flow.txt");
+  static runner::ExitCode Run(runner::Session& session, const std::string& script) {
+    return RunScript(session, script, "flow.txt");
   }
   static engine::Json ReadJson(const std::string& path) {
     std::ifstream in(path);
@@ -65,12 +57,6 @@ class MenuFlowScenarioTest : public ::testing::Test {
     text << in.rdbuf();
     return engine::Json::parse(text.str(), nullptr, false);
   }
-
-  testing_support::TempDir temp_;
-  runner::Options options_;
-  std::ostringstream out_;
-  std::ostringstream err_;
-  engine::LogCapture log_;
 };
 
 // Splash, menu, a level selection, level 1 won through the runner, then its next level.

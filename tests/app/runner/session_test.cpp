@@ -4,7 +4,7 @@
 
 #include "platform/ui.h"
 #include "runner/session.h"
-#include "support/engine_fixture.h"
+#include "support/runner_fixture.h"
 
 namespace {
 
@@ -14,10 +14,9 @@ struct Counter : engine::Behaviour {
 };
 
 // The runner makes its own runtime, so this fixture only prepares folders and assets.
-class RunnerTest : public ::testing::Test {
+class RunnerTest : public testing_support::RunnerTest {
  protected:
   void SetUp() override {
-    engine::log::SetConsoleOutput(false);
     engine::RegisterComponent<Counter>("Counter").Op("Press", &Counter::Press);
     temp_.Write("assets/project.json", R"({"scenes": ["Menu", "Other"]})");
     temp_.Write("assets/settings.json", R"({"app_identifier": "x.y.z"})");
@@ -30,33 +29,11 @@ class RunnerTest : public ::testing::Test {
         {"name": "Locked", "components": [{"type": "Button", "interactable": false}]}
       ]}]})");
     temp_.Write("assets/scenes/Other.json", R"({"objects": [{"name": "Elsewhere"}]})");
-    options_.dataDir = temp_.str() + "/data";
-    options_.configDir = temp_.str() + "/config";
-    options_.assetsDir = temp_.str() + "/assets";
   }
-  void TearDown() override {
-    engine::Paths::ResetForTests();
-    engine::Prefs::Reload();
-    engine::Settings::Reload();
-    engine::log::SetConsoleOutput(true);
-  }
-
-  runner::ExitCode Run(const std::string& script) {
-    out_.str("");
-    err_.str("");
-    runner::Session session(options_, out_, err_);
-    if (!session.Start()) return runner::ExitCode::StartFailed;
-    std::istringstream in(script);
-    const runner::ExitCode code = session.RunScript(in, "test.txt");
+  void AfterScript(runner::Session&) override {
     if (auto* logic = engine::GameObject::Find("Logic")) presses_ = logic->GetComponent<Counter>()->presses;
-    return code;
   }
 
-  testing_support::TempDir temp_;
-  runner::Options options_;
-  std::ostringstream out_;
-  std::ostringstream err_;
-  engine::LogCapture log_;
   int presses_ = -1;
 };
 
