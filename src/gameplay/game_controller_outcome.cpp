@@ -14,10 +14,6 @@
 #include "state/preference_keys.h"
 
 namespace {
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
 bool IsLoose(const GameManager& game) { return game.GameStatus == GameManager::kLoose; }
 
 int LevelSetMode() { return pref_keys::DayNight.Get(); }
@@ -39,10 +35,10 @@ void KRT_GameController::GameTimer() {
   if (text) text->text = time_;
   if (LevelTime > 0 && LevelTime <= 15) {
     if (text) text->color = engine::Color::Red();
-    Show(SFX_Elements.CountDown, true);
-    if (game.Objectives <= 0) Show(SFX_Elements.CountDown, false);
+    engine::SetActive(SFX_Elements.CountDown, true);
+    if (game.Objectives <= 0) engine::SetActive(SFX_Elements.CountDown, false);
   } else if (LevelTime == 0 && !IsLoose(game) && game.Objectives >= 1) {
-    Show(SFX_Elements.CountDown, false);
+    engine::SetActive(SFX_Elements.CountDown, false);
     game.GameLoose(0);
   }
 }
@@ -84,10 +80,10 @@ engine::Sequence KRT_GameController::OnLevelStatus() {
   GameManager& game = GameManager::Instance();
   CancelInvoke();
   game.PauseTimer();
-  Show(SFX_Elements.CountDown, false);
+  engine::SetActive(SFX_Elements.CountDown, false);
   if (IsLoose(game)) {
     co_await engine::WaitForSeconds{GameLooseDelay};
-    Show(Game_Elements.LevelFailed, true);
+    engine::SetActive(Game_Elements.LevelFailed, true);
     if (auto* analytics = GameAnalyticsInitializer::instance.get()) {
       analytics->FailLevel(game.CurrentLevel, LevelSetMode());
     }
@@ -99,7 +95,7 @@ engine::Sequence KRT_GameController::OnLevelStatus() {
       UpdateLevel2();
     }
     co_await engine::WaitForSeconds{GameWinDelay};
-    Show(currentLevel == PlayableLevels ? Game_Elements.FinalComplete : Game_Elements.LevelComplete, true);
+    engine::SetActive(currentLevel == PlayableLevels ? Game_Elements.FinalComplete : Game_Elements.LevelComplete, true);
     if (auto* analytics = GameAnalyticsInitializer::instance.get()) {
       analytics->CompleteLevel(game.CurrentLevel, LevelSetMode());
     }
@@ -111,7 +107,7 @@ engine::Sequence KRT_GameController::OnLevelStatus() {
 void KRT_GameController::SetGameOverReason(int reasonIndex) {
   if (!States.empty() && reasonIndex >= 0 && reasonIndex < static_cast<int>(States.size())) {
     const GameOver& reason = States[static_cast<size_t>(reasonIndex)];
-    Show(Game_Elements.ReasonObject, true);
+    engine::SetActive(Game_Elements.ReasonObject, true);
     if (engine::Image* logo = Game_Elements.GameOverLogo.get()) logo->sprite = reason.Icon;
     if (engine::Text* text = Game_Elements.GameOverText.get()) text->text = reason.Reason;
     return;
@@ -120,7 +116,7 @@ void KRT_GameController::SetGameOverReason(int reasonIndex) {
 }
 
 void KRT_GameController::DisableAudio() {
-  for (const auto& loop : SFX_Elements.BGMusicLoops) Show(loop, false);
+  for (const auto& loop : SFX_Elements.BGMusicLoops) engine::SetActive(loop, false);
 }
 
 void KRT_GameController::PlayOnFx(const engine::AudioClip& clip) {
@@ -147,14 +143,14 @@ void KRT_GameController::ResumeGame() {
 void KRT_GameController::RetryLevel() {
   RequestInterstitial();
   engine::Time::set_timeScale(1);
-  Show(Game_Elements.LoadingScreen, true);
+  engine::SetActive(Game_Elements.LoadingScreen, true);
   StartSequence(LoadingWait(3));
 }
 
 void KRT_GameController::MainMenu() {
   RequestInterstitial();
   engine::Time::set_timeScale(1);
-  Show(Game_Elements.LoadingScreen, true);
+  engine::SetActive(Game_Elements.LoadingScreen, true);
   StartSequence(LoadingWait(2));
 }
 
@@ -170,7 +166,7 @@ void KRT_GameController::NextLevel() { LoadNext("GamePlay"); }
 void KRT_GameController::NightNextLevel() { LoadNext("GamePlayNight"); }
 
 engine::Sequence KRT_GameController::LoadingWait(int index) {
-  Show(Game_Elements.LoadingScreen, true);
+  engine::SetActive(Game_Elements.LoadingScreen, true);
   co_await engine::WaitForSeconds{4};
   if (index == 3) {
     engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneBuildIndex());

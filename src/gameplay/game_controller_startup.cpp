@@ -19,12 +19,6 @@
 engine::Ref<KRT_GameController> KRT_GameController::instance;
 engine::Ref<KRT_GameController> KRT_GameController::Instance;
 
-namespace {
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-}  // namespace
-
 Level_Data* KRT_GameController::CurrentLevelData() {
   const int index = currentLevel - 1;
   if (index < 0 || index >= static_cast<int>(Levels.size())) return nullptr;
@@ -46,13 +40,13 @@ void KRT_GameController::Start() {
   pref_keys::talvek.Set(1);
   instance = this;
   if (game.CurrentLevel > 15) {
-    Show(Game_Elements.minimap, false);
-    Show(Game_Elements.hitbtn, true);
-    Show(Game_Elements.parkingenv, true);
-    Show(Game_Elements.CityEnv, false);
+    engine::SetActive(Game_Elements.minimap, false);
+    engine::SetActive(Game_Elements.hitbtn, true);
+    engine::SetActive(Game_Elements.parkingenv, true);
+    engine::SetActive(Game_Elements.CityEnv, false);
     Init();
     if (SelectionController* spawner = SelectionController::instance.get()) {
-      Show(spawner->Playerthird, false);
+      engine::SetActive(spawner->Playerthird, false);
       if (engine::GameObject* camera = spawner->maincamera.get()) {
         if (auto* follow = camera->GetComponent<vehicles::CharacterFollowCamera>()) follow->set_enabled(false);
         if (auto* follow = camera->GetComponent<vehicles::VehicleFollowCamera>()) follow->set_enabled(true);
@@ -82,7 +76,7 @@ void KRT_GameController::InitializeLevel() {
   for (const auto* panel : {&Game_Elements.LevelComplete, &Game_Elements.FinalComplete, &Game_Elements.LevelFailed,
                             &Game_Elements.GameExit, &Game_Elements.LoadingScreen, &Game_Elements.PauseMenu,
                             &Game_Elements.HelpScreen}) {
-    Show(*panel, false);
+    engine::SetActive(*panel, false);
   }
   Level_Data* level = CurrentLevelData();
   if (!level) {
@@ -90,7 +84,7 @@ void KRT_GameController::InitializeLevel() {
   }
   if (level && !level->Objectives.empty()) {
     for (size_t i = 0; i < level->Objectives.size(); ++i) {
-      Show(level->Objectives[i].FinishPoint, false);
+      engine::SetActive(level->Objectives[i].FinishPoint, false);
       if (level->Objectives[i].Instruction.empty()) {
         engine::log::Warning(fmt::format("Please write insctruction for Level->{} Objective->{} in the inspector !",
                                          GameManager::Instance().CurrentLevel, i + 1));
@@ -122,7 +116,7 @@ void KRT_GameController::InitializeAudio(engine::GameObject*, const std::string&
 void KRT_GameController::ActivateLevel() {
   for (size_t i = 0; i < Levels.size(); ++i) {
     if (static_cast<int>(i) == currentLevel - 1) {
-      Show(Levels[i].LevelObject, true);
+      engine::SetActive(Levels[i].LevelObject, true);
     } else if (engine::GameObject* root = Levels[i].LevelObject.get()) {
       engine::Destroy(root);
     }
@@ -138,7 +132,7 @@ void KRT_GameController::LevelSpecificDecisions() {
   Level_Data* level = CurrentLevelData();
   if (level && !level->Objectives.empty()) ActivateFinishPoint();
   isTimerEnabled_ = level && level->isTimeBased;
-  Show(Game_Elements.Timer, isTimerEnabled_);
+  engine::SetActive(Game_Elements.Timer, isTimerEnabled_);
   if (isTimerEnabled_) InvokeRepeating("GameTimer", 0, 1);
 }
 
@@ -148,14 +142,14 @@ void KRT_GameController::ActivateFinishPoint() {
   const int count = static_cast<int>(level->Objectives.size());
   auto& objectives = level->Objectives;
   if (FinishCount == 0 && count > 0) {
-    Show(objectives[0].FinishPoint, true);
+    engine::SetActive(objectives[0].FinishPoint, true);
     ShowInstruction();
   } else if (FinishCount > 0 && FinishCount < count) {
-    Show(objectives[static_cast<size_t>(FinishCount - 1)].FinishPoint, false);
-    Show(objectives[static_cast<size_t>(FinishCount)].FinishPoint, true);
+    engine::SetActive(objectives[static_cast<size_t>(FinishCount - 1)].FinishPoint, false);
+    engine::SetActive(objectives[static_cast<size_t>(FinishCount)].FinishPoint, true);
     ShowInstruction();
   } else if (FinishCount == count && count > 0) {
-    Show(objectives.back().FinishPoint, false);
+    engine::SetActive(objectives.back().FinishPoint, false);
   }
 }
 

@@ -12,9 +12,6 @@ namespace {
 constexpr int kFirstRange = 1;
 constexpr int kSecondRange = 16;
 
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (engine::GameObject* target = object.get()) target->SetActive(shown);
-}
 }  // namespace
 
 void KRT_LevelSelection::Start() {
@@ -22,7 +19,7 @@ void KRT_LevelSelection::Start() {
   if (engine::Image* bar = FillBar.get()) bar->set_fillAmount(0);
   engine::Time::set_timeScale(1);
   engine::AudioListener::set_pause(false);
-  Show(LoadingScreen, false);
+  engine::SetActive(LoadingScreen, false);
   InitializeGameIfNeeded();
   CacheButtons();
   LevelsInit();
@@ -80,13 +77,13 @@ void KRT_LevelSelection::LevelsInit4() {
 
 void KRT_LevelSelection::PlayLevel(int level) {
   GameManager::Instance().CurrentLevel = level;
-  Show(LoadingScreen, true);
+  engine::SetActive(LoadingScreen, true);
   StartSequence(LevelStart("GamePlay"));
 }
 
 void KRT_LevelSelection::PlayLevel2(int level) {
   GameManager::Instance().CurrentLevel = level;
-  Show(LoadingScreen, true);
+  engine::SetActive(LoadingScreen, true);
   StartSequence(LevelStart2("GamePlayNight"));
 }
 

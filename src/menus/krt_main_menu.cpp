@@ -6,12 +6,6 @@
 #include "platform/settings.h"
 #include "state/first_start.h"
 
-namespace {
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (engine::GameObject* target = object.get()) target->SetActive(shown);
-}
-}  // namespace
-
 void KRT_MainMenu::Start() {
   menu_flow::ShowTopBanner();
   RunSceneStartSteps();
@@ -20,17 +14,17 @@ void KRT_MainMenu::Start() {
 
 void KRT_MainMenu::Update() {
   // Shown again on every frame the key is held, even if closed in between.
-  if (menu_flow::BackKeyHeld()) Show(ExitDialogue, true);
+  if (menu_flow::BackKeyHeld()) engine::SetActive(ExitDialogue, true);
 }
 
 void KRT_MainMenu::InitializeUI() {
-  Show(HelpScreen, false);
-  Show(ExitDialogue, false);
+  engine::SetActive(HelpScreen, false);
+  engine::SetActive(ExitDialogue, false);
 }
 
 void KRT_MainMenu::PlayBtn() {
   menu_flow::RequestInterstitial();
-  Show(loadingpanel, true);
+  engine::SetActive(loadingpanel, true);
   StartSequence(startloadingtime(std::string(SceneName(NextScene))));
 }
 

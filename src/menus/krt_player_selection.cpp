@@ -11,9 +11,6 @@
 #include "state/preference_keys.h"
 
 namespace {
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (engine::GameObject* target = object.get()) target->SetActive(shown);
-}
 void SetFill(const engine::Ref<engine::Image>& bar, int32_t stat) {
   if (engine::Image* image = bar.get()) image->set_fillAmount(static_cast<float>(stat) / 100.0f);
 }
@@ -27,7 +24,7 @@ void KRT_PlayerSelection::Start() {
   engine::Time::set_timeScale(1);
   engine::AudioListener::set_pause(false);
   if (engine::Slider* bar = Selection_UI.FillBar.get()) bar->set_value(0);
-  Show(Selection_UI.LoadingScreen, false);
+  engine::SetActive(Selection_UI.LoadingScreen, false);
   InitializeGameIfNeeded();
   if (Cars.size() != Players.size()) {
     engine::log::Error(fmt::format("KRT_PlayerSelection has {} display models for {} vehicles", Cars.size(),
@@ -49,7 +46,7 @@ PlayerAttributes* KRT_PlayerSelection::Shown() {
 
 void KRT_PlayerSelection::ShowPlayButton(bool playable) {
   if (engine::Button* play = Selection_UI.PlayBtn.get()) play->gameObject().SetActive(playable);
-  Show(Selection_UI.BuyButton, !playable);
+  engine::SetActive(Selection_UI.BuyButton, !playable);
 }
 
 void KRT_PlayerSelection::Update() {
@@ -60,21 +57,21 @@ void KRT_PlayerSelection::Update() {
 }
 
 void KRT_PlayerSelection::GetPlayerInfo() {
-  for (const engine::Ref<engine::GameObject>& car : Cars) Show(car, false);
-  if (current >= 0 && current < static_cast<int32_t>(Cars.size())) Show(Cars[static_cast<size_t>(current)], true);
+  for (const engine::Ref<engine::GameObject>& car : Cars) engine::SetActive(car, false);
+  if (current >= 0 && current < static_cast<int32_t>(Cars.size())) engine::SetActive(Cars[static_cast<size_t>(current)], true);
   const PlayerAttributes* vehicle = Shown();
   if (!vehicle) {
     ShowPlayButton(false);
-    Show(Selection_UI.PrevBtn, false);
-    Show(Selection_UI.NextBtn, false);
+    engine::SetActive(Selection_UI.PrevBtn, false);
+    engine::SetActive(Selection_UI.NextBtn, false);
     return;
   }
   SetFill(Selection_UI.Speed_Bar, vehicle->Speed);
   SetFill(Selection_UI.Handling_Bar, vehicle->Handling);
   SetFill(Selection_UI.Acceleration_Bar, vehicle->Acceleration);
   ShowPlayButton(!vehicle->Locked);
-  Show(Selection_UI.PrevBtn, current > 0);
-  Show(Selection_UI.NextBtn, current < static_cast<int32_t>(Players.size()) - 1);
+  engine::SetActive(Selection_UI.PrevBtn, current > 0);
+  engine::SetActive(Selection_UI.NextBtn, current < static_cast<int32_t>(Players.size()) - 1);
 }
 
 void KRT_PlayerSelection::Next() {
@@ -102,7 +99,7 @@ void KRT_PlayerSelection::Buy() {
   const int32_t price = vehicle->currnecyRequired;
   if (currerncy < price) {
     if (engine::Text* text = Selection_UI.PurchaseText.get()) text->text = kNotEnoughCash;
-    Show(Selection_UI.PurchasePanel, true);
+    engine::SetActive(Selection_UI.PurchasePanel, true);
     return;
   }
   currerncy -= price;
@@ -112,13 +109,13 @@ void KRT_PlayerSelection::Buy() {
   vehicle_purchase::MarkUnlocked(vehicle->Name);
   ShowPlayButton(true);
   if (engine::Text* text = Selection_UI.PurchaseText.get()) text->text = kUnlockedMessage;
-  Show(Selection_UI.PurchasePanel, true);
+  engine::SetActive(Selection_UI.PurchasePanel, true);
 }
 
 void KRT_PlayerSelection::PlayLevel() {
   GameManager::Instance().CurrentPlayer = current;
   SelectVehicle();
-  Show(Selection_UI.LoadingScreen, true);
+  engine::SetActive(Selection_UI.LoadingScreen, true);
   StartSequence(LevelStart());
 }
 

@@ -174,6 +174,8 @@ void Destroy(Object* object);
 GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
 // Builds a template from assets/prefabs/NAME.json; none (and an error line) when it is missing.
 GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+// Shows or hides a referenced object; an empty reference (scene data may leave one) is skipped.
+void SetActive(const Ref<GameObject>& object, bool active);
 // Keeps a root object (and its hierarchy) across scene loads.
 void DontDestroyOnLoad(GameObject* object);
 

@@ -16,10 +16,6 @@ std::vector<Games> KRT_CrossPromotion::PromoGames;
 namespace {
 constexpr float kDefaultRepeatRate = 5;
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
-
 bool IsWebAddress(const std::string& address) {
   return address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0;
 }
@@ -44,7 +40,7 @@ void KRT_CrossPromotion::ResetForTests() {
 void KRT_CrossPromotion::Start() {
   if (!Initialized) GetGames();
   if (!EnabePromotion) {
-    SetActive(PromotionPanel, false);
+    engine::SetActive(PromotionPanel, false);
     return;
   }
   float period = RepeatRate;
@@ -54,9 +50,9 @@ void KRT_CrossPromotion::Start() {
     period = kDefaultRepeatRate;
   }
   InvokeRepeating("RepeatPromo", 1.0f, period);
-  SetActive(PromotionPanel, true);
-  SetActive(BannerPanel, PromoType == Promo::Banner);
-  SetActive(FramePanel, PromoType == Promo::Frame);
+  engine::SetActive(PromotionPanel, true);
+  engine::SetActive(BannerPanel, PromoType == Promo::Banner);
+  engine::SetActive(FramePanel, PromoType == Promo::Frame);
 }
 
 void KRT_CrossPromotion::GetGames() {

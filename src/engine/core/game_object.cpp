@@ -95,6 +95,10 @@ GameObject* CreateGameObject(std::string name, Transform* parent) {
   return object;
 }
 
+void SetActive(const Ref<GameObject>& object, bool active) {
+  if (GameObject* target = object.get()) target->SetActive(active);
+}
+
 void Destroy(Object* object) {
   if (object) Runtime::Get().Destroy(object);
 }
