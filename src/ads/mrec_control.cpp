@@ -1,17 +1,13 @@
 #include "ads/mrec_control.h"
 
-#include "ads/ad_manager.h"
+#include "ads/ad_requests.h"
 
 void MrecControl::OnEnable() {
-  if (AdManager* ads = AdManager::instance.get()) {
-    ads->ShowMrecView();
-    ads->HideBanner();
-  }
+  ad_requests::ShowMrecView();
+  ad_requests::HideBanner();
 }
 
 void MrecControl::OnDisable() {
-  if (AdManager* ads = AdManager::instance.get()) {
-    ads->HideMrecView();
-    ads->ShowBannerTop();
-  }
+  ad_requests::HideMrecView();
+  ad_requests::ShowBannerTop();
 }

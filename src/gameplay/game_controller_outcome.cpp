@@ -1,7 +1,7 @@
 // The running level: countdown, level check, outcome sequence, pause and the panel controls.
 #include <spdlog/fmt/fmt.h>
 
-#include "ads/ad_manager.h"
+#include "ads/ad_requests.h"
 #include "analytics/game_analytics_initializer.h"
 #include "gameplay/krt_game_controller.h"
 #include "platform/audio.h"
@@ -18,9 +18,6 @@ bool IsLoose(const GameManager& game) { return game.GameStatus == GameManager::k
 
 int LevelSetMode() { return pref_keys::DayNight.Get(); }
 
-void RequestInterstitial() {
-  if (auto* ads = AdManager::instance.get()) ads->ShowInterstitial();
-}
 }  // namespace
 
 void KRT_GameController::GameTimer() {
@@ -135,27 +132,27 @@ void KRT_GameController::PauseGame() {
 }
 
 void KRT_GameController::ResumeGame() {
-  RequestInterstitial();
+  ad_requests::ShowInterstitial();
   engine::Time::set_timeScale(1);
   engine::AudioListener::set_pause(false);
 }
 
 void KRT_GameController::RetryLevel() {
-  RequestInterstitial();
+  ad_requests::ShowInterstitial();
   engine::Time::set_timeScale(1);
   engine::SetActive(Game_Elements.LoadingScreen, true);
   StartSequence(LoadingWait(3));
 }
 
 void KRT_GameController::MainMenu() {
-  RequestInterstitial();
+  ad_requests::ShowInterstitial();
   engine::Time::set_timeScale(1);
   engine::SetActive(Game_Elements.LoadingScreen, true);
   StartSequence(LoadingWait(2));
 }
 
 void KRT_GameController::LoadNext(const char* sceneName) {
-  RequestInterstitial();
+  ad_requests::ShowInterstitial();
   engine::log::Info("Nexttttttttttttttt");
   engine::SceneManager::LoadScene(sceneName);
   if (currentLevel != PlayableLevels) GameManager::Instance().CurrentLevel += 1;

@@ -1,7 +1,7 @@
 // Start-up and level activation of the gameplay controller.
 #include <spdlog/fmt/fmt.h>
 
-#include "ads/ad_manager.h"
+#include "ads/ad_requests.h"
 #include "analytics/game_analytics_initializer.h"
 #include "gameplay/krt_game_controller.h"
 #include "menus/selection_controller.h"
@@ -31,12 +31,12 @@ void KRT_GameController::Awake() {
 }
 
 void KRT_GameController::OnEnable() {
-  if (auto* ads = AdManager::instance.get()) ads->SetGaid();
+  ad_requests::SetGaid();
 }
 
 void KRT_GameController::Start() {
   GameManager& game = GameManager::Instance();
-  if (auto* ads = AdManager::instance.get()) ads->ShowBannerTop();
+  ad_requests::ShowBannerTop();
   pref_keys::talvek.Set(1);
   instance = this;
   if (game.CurrentLevel > 15) {

@@ -1,5 +1,6 @@
 #include "menus/krt_level_selection.h"
 
+#include "ads/ad_requests.h"
 #include "menus/menu_flow.h"
 #include "menus/save_counters.h"
 #include "platform/scene.h"
@@ -15,7 +16,7 @@ constexpr int kSecondRange = 16;
 }  // namespace
 
 void KRT_LevelSelection::Start() {
-  menu_flow::ShowTopBanner();
+  ad_requests::ShowBannerTop();
   if (engine::Image* bar = FillBar.get()) bar->set_fillAmount(0);
   engine::Time::set_timeScale(1);
   engine::AudioListener::set_pause(false);

@@ -1,5 +1,6 @@
 #include "menus/krt_main_menu.h"
 
+#include "ads/ad_requests.h"
 #include "menus/menu_flow.h"
 #include "platform/app.h"
 #include "platform/scene.h"
@@ -7,7 +8,7 @@
 #include "state/first_start.h"
 
 void KRT_MainMenu::Start() {
-  menu_flow::ShowTopBanner();
+  ad_requests::ShowBannerTop();
   RunSceneStartSteps();
   InitializeUI();
 }
@@ -23,7 +24,7 @@ void KRT_MainMenu::InitializeUI() {
 }
 
 void KRT_MainMenu::PlayBtn() {
-  menu_flow::RequestInterstitial();
+  ad_requests::ShowInterstitial();
   engine::SetActive(loadingpanel, true);
   StartSequence(startloadingtime(std::string(SceneName(NextScene))));
 }

@@ -2,6 +2,7 @@
 
 #include <spdlog/fmt/fmt.h>
 
+#include "ads/ad_requests.h"
 #include "menus/menu_flow.h"
 #include "platform/audio.h"
 #include "platform/log.h"
@@ -20,7 +21,7 @@ void SetText(const engine::Ref<engine::Text>& text, int32_t value) {
 }  // namespace
 
 void KRT_PlayerSelection::Start() {
-  menu_flow::ShowTopBanner();
+  ad_requests::ShowBannerTop();
   engine::Time::set_timeScale(1);
   engine::AudioListener::set_pause(false);
   if (engine::Slider* bar = Selection_UI.FillBar.get()) bar->set_value(0);

@@ -3,21 +3,12 @@
 #include <spdlog/fmt/fmt.h>
 #include <string>
 
-#include "ads/ad_manager.h"
 #include "platform/app.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 
 namespace menu_flow {
-
-void ShowTopBanner() {
-  if (AdManager* ads = AdManager::instance.get()) ads->ShowBannerTop();
-}
-
-void RequestInterstitial() {
-  if (AdManager* ads = AdManager::instance.get()) ads->ShowInterstitial();
-}
 
 void LoadScene(Scenes scene) {
   const std::string_view name = SceneName(scene);

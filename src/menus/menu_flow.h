@@ -1,12 +1,10 @@
 #pragma once
-// Small steps every menu controller takes: ad requests that skip a missing ad manager,
-// loading a scene held as a Scenes value, and the device back key.
+// Small steps every menu controller takes: loading a scene held as a Scenes value, and the
+// device back key.
 #include "gameplay/level_model.h"
 
 namespace menu_flow {
 
-void ShowTopBanner();
-void RequestInterstitial();
 // Loads the scene the value names, at the end of this frame; a value naming no scene is
 // reported and nothing loads.
 void LoadScene(Scenes scene);

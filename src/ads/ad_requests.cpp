@@ -1,0 +1,21 @@
+#include "ads/ad_requests.h"
+
+#include "ads/ad_manager.h"
+
+namespace ad_requests {
+
+namespace {
+template <void (AdManager::*request)()>
+void Forward() {
+  if (AdManager* manager = AdManager::instance.get()) (manager->*request)();
+}
+}  // namespace
+
+void ShowBannerTop() { Forward<&AdManager::ShowBannerTop>(); }
+void ShowInterstitial() { Forward<&AdManager::ShowInterstitial>(); }
+void HideBanner() { Forward<&AdManager::HideBanner>(); }
+void ShowMrecView() { Forward<&AdManager::ShowMrecView>(); }
+void HideMrecView() { Forward<&AdManager::HideMrecView>(); }
+void SetGaid() { Forward<&AdManager::SetGaid>(); }
+
+}  // namespace ad_requests
