@@ -10,6 +10,8 @@ namespace {
 struct Tables {
   std::map<std::type_index, std::unique_ptr<TypeInfo>> types;
   std::vector<TypeInfo*> order;  // registration order, for listing
+  // A name belongs to the type registered under it last, so a re-registration wins.
+  std::map<std::string, TypeInfo*, std::less<>> byName;
   std::map<std::type_index, EnumInfo> enums;
 };
 Tables& tables() {
@@ -68,7 +70,9 @@ TypeInfo& Registry::Add(std::type_index type, std::string name) {
     t.order.push_back(slot.get());
   }
   // Same object on re-registration: live components keep pointing at it.
+  if (!slot->name.empty() && slot->name != name) t.byName.erase(slot->name);
   slot->name = std::move(name);
+  t.byName[slot->name] = slot.get();
   slot->fields.clear();
   slot->operations.clear();
   slot->base = nullptr;
@@ -77,10 +81,9 @@ TypeInfo& Registry::Add(std::type_index type, std::string name) {
 }
 
 const TypeInfo* Registry::Find(std::string_view name) {
-  for (const TypeInfo* type : tables().order) {
-    if (type->name == name) return type;
-  }
-  return nullptr;
+  const auto& byName = tables().byName;
+  auto it = byName.find(name);
+  return it == byName.end() ? nullptr : it->second;
 }
 
 const TypeInfo* Registry::Find(std::type_index type) {

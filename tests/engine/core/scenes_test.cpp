@@ -264,3 +264,20 @@ TEST_F(ScenesTest, ButtonsUnderAnObjectAreCollectedActiveOnlyInHierarchyOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+struct FirstHolder : engine::Behaviour {};
+struct SecondHolder : engine::Behaviour {};
+
+// Two types registered under one name (test files each have their own helpers): scene
+// files get the one registered last.
+TEST(RegistryTest, ANameBelongsToTheTypeRegisteredUnderItLast) {
+  engine::RegisterComponent<FirstHolder>("SharedName");
+  engine::RegisterComponent<SecondHolder>("SharedName");
+  EXPECT_EQ(engine::Registry::Find("SharedName"), engine::Registry::Find(typeid(SecondHolder)));
+  engine::RegisterComponent<FirstHolder>("SharedName");
+  EXPECT_EQ(engine::Registry::Find("SharedName"), engine::Registry::Find(typeid(FirstHolder)));
+}
+
+}  // namespace
