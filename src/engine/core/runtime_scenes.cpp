@@ -1,0 +1,104 @@
+// The runtime's scenes: the build list and synchronous and asynchronous loads.
+#include <algorithm>
+#include <fstream>
+#include <spdlog/fmt/fmt.h>
+#include <sstream>
+
+#include "engine/core/runtime.h"
+#include "engine/core/scene_io.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+
+namespace engine {
+
+bool Runtime::ReadBuildList() {
+  const std::string path = Paths::AssetsDir() + "/project.json";
+  std::ifstream in(path);
+  if (!in) {
+    log::Error(fmt::format("cannot read the project file {}; the build list is empty", path));
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  const Json project = Json::parse(text.str(), nullptr, false);
+  if (project.is_discarded() || !project.is_object() || !project.contains("scenes") ||
+      !project["scenes"].is_array()) {
+    log::Error(fmt::format("{}: expected an object with a \"scenes\" list; the build list is empty", path));
+    return false;
+  }
+  buildList_.clear();
+  for (const Json& name : project["scenes"]) {
+    if (name.is_string()) {
+      buildList_.push_back(name.get<std::string>());
+    } else {
+      log::Error(fmt::format("{}: scene names are strings; skipped {}", path, name.dump()));
+    }
+  }
+  return true;
+}
+
+int Runtime::activeSceneBuildIndex() const {
+  auto it = std::find(buildList_.begin(), buildList_.end(), activeSceneName_);
+  return it == buildList_.end() ? -1 : static_cast<int>(it - buildList_.begin());
+}
+
+void Runtime::LoadScene(const std::string& name) {
+  if (!scene_io::SceneExists(name)) {
+    log::Error(fmt::format("cannot load scene \"{}\": no such scene in {}/scenes", name, Paths::AssetsDir()));
+    return;
+  }
+  pendingLoad_ = std::make_unique<PendingLoad>(PendingLoad{name, nullptr});
+}
+
+std::shared_ptr<AsyncOperation> Runtime::LoadSceneAsync(const std::string& name) {
+  auto operation = std::make_shared<AsyncOperation>();
+  operation->sceneName_ = name;
+  if (!scene_io::SceneExists(name)) {
+    log::Error(fmt::format("cannot load scene \"{}\": no such scene in {}/scenes", name, Paths::AssetsDir()));
+    return operation;  // never finishes, as a failed load would not
+  }
+  asyncLoads_.push_back(operation);
+  return operation;
+}
+
+void Runtime::AdvanceAsyncLoads() {
+  for (auto it = asyncLoads_.begin(); it != asyncLoads_.end();) {
+    AsyncOperation& operation = **it;
+    ++operation.framesLoading_;
+    const int steps = std::max(options_.asyncLoadFrames, 1);
+    operation.progress_ = static_cast<float>(0.9 * std::min(operation.framesLoading_, steps) / steps);
+    if (operation.framesLoading_ > steps) {
+      // Loaded: it replaces the scene at the end of this frame, like a synchronous load.
+      pendingLoad_ = std::make_unique<PendingLoad>(PendingLoad{operation.sceneName_, *it});
+      it = asyncLoads_.erase(it);
+      break;  // one activation per frame
+    }
+    ++it;
+  }
+}
+
+bool Runtime::LoadSceneImmediately(const std::string& name) {
+  if (!scene_io::SceneExists(name)) {
+    log::Error(fmt::format("cannot load scene \"{}\": no such scene in {}/scenes", name, Paths::AssetsDir()));
+    return false;
+  }
+  ReplaceScene(name);
+  return true;
+}
+
+void Runtime::ReplaceScene(const std::string& name) {
+  for (GameObject* root : Roots()) {
+    if (!root->keptAcrossLoads_ && !root->pendingDestroy_) {
+      MarkDestroyed(*root);
+      destroyedObjects_.push_back(root);
+    }
+  }
+  FlushDestroyed();
+  activeSceneName_ = name;
+  activeSceneId_ = nextSceneId_++;
+  std::vector<GameObject*> batch;
+  scene_io::LoadSceneInto(*this, name, batch);
+  Awaken(batch);
+}
+
+}  // namespace engine
