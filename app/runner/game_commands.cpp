@@ -1,9 +1,11 @@
 // Script commands that drive a level's outcome through the game-state singleton, and the
 // game's state report.
+#include <algorithm>
 #include <charconv>
 #include <spdlog/fmt/fmt.h>
 
 #include "gameplay/krt_game_controller.h"
+#include "menus/krt_player_selection.h"
 #include "runner/command_table.h"
 #include "runner/session.h"
 #include "state/game_manager.h"
@@ -30,8 +32,22 @@ bool LoseCommand(Session&, const Args& args, std::string& error) {
   return true;
 }
 
+namespace {
+// The store cannot list its keys; the vehicle names come from the vehicle selection, when one
+// is loaded, so its purchase keys show too.
+std::vector<std::string> KnownVehicleNames() {
+  std::vector<std::string> names;
+  for (const KRT_PlayerSelection* selection : engine::FindObjectsOfType<KRT_PlayerSelection>(true)) {
+    for (const PlayerAttributes& player : selection->Players) {
+      if (std::find(names.begin(), names.end(), player.Name) == names.end()) names.push_back(player.Name);
+    }
+  }
+  return names;
+}
+}  // namespace
+
 std::string GameReport(Session&) {
-  engine::Json report = DumpGameState();
+  engine::Json report = DumpGameState(KnownVehicleNames());
   KRT_GameController* controller = KRT_GameController::instance.get();
   if (!controller) controller = KRT_GameController::Instance.get();
   if (controller) {
