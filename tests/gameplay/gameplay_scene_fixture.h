@@ -1,5 +1,6 @@
 #pragma once
 // The game's own "GamePlay" scene, started at a chosen level with everything registered.
+#include "engine/core/scene_io.h"
 #include "gameplay/krt_game_controller.h"
 #include "menus/selection_controller.h"
 #include "platform/audio.h"
@@ -39,15 +40,9 @@ class GameplaySceneTest : public EngineTest {
     return *KRT_GameController::instance;
   }
 
+  // By path from the scene root, hidden objects too.
   static engine::GameObject* Find(const char* path) {
-    engine::GameObject* object = engine::GameObject::Find(path);
-    if (!object) {
-      // Hidden objects too.
-      for (engine::GameObject* candidate : engine::Runtime::Get().AllObjects()) {
-        if (candidate->name() == path) return candidate;
-      }
-    }
-    return object;
+    return engine::scene_io::FindByPath(engine::Runtime::Get(), path, true);
   }
   static bool Shown(const engine::Ref<engine::GameObject>& object) { return object && object->activeInHierarchy(); }
   static std::string TimerText(KRT_GameController& c) { return c.Game_Elements.Timer_txt->text; }
