@@ -35,10 +35,21 @@ void RegisterPhysicsTypes() {
       .Field("size", &BoxCollider2D::size);
   Collider2DFields(RegisterComponent<EdgeCollider2D>("EdgeCollider2D"))
       .Field("points", &EdgeCollider2D::points);
-  RegisterRecord<Material>("Material").Field("color", &Material::color);
+  RegisterRecord<Material>("Material")
+      .Field("color", &Material::color)
+      .Field("emissive", &Material::emissive)
+      .Field("roughness", &Material::roughness)
+      .Field("texture", &Material::texture);
   RegisterComponent<MeshRenderer>("MeshRenderer")
       .Field("mesh", &MeshRenderer::mesh)
       .Field("material", &MeshRenderer::material);
+  RegisterEnum<LightType>("LightType", {{"Point", 0}, {"Spot", 1}});
+  RegisterComponent<Light>("Light")
+      .Field("type", &Light::type)
+      .Field("color", &Light::color)
+      .Field("intensity", &Light::intensity)
+      .Field("range", &Light::range)
+      .Field("spotAngle", &Light::spotAngle);
 }
 
 }  // namespace engine
