@@ -2,6 +2,9 @@
 
 #include <cassert>
 
+#include "engine/builtin_types.h"
+#include "engine/physics/physics_world.h"
+
 namespace engine {
 
 namespace {
@@ -12,12 +15,29 @@ Engine::Engine(std::unique_ptr<Backend> backend, RuntimeOptions options) : backe
   assert(!gCurrent && "only one engine at a time");
   assert(backend_ && "an engine needs a backend");
   gCurrent = this;
+  RegisterBuiltinTypes();
   runtime_ = std::make_unique<Runtime>(options);
 }
 
 Engine::~Engine() {
+  // The objects go first: their colliders still let go of the world as they die.
   runtime_.reset();
+  physics_.reset();
   gCurrent = nullptr;
+}
+
+PhysicsWorld& Engine::physics() {
+  if (!physics_) {
+    physics_ = std::make_unique<PhysicsWorld>();
+    runtime_->AddSystem(physics_.get());
+  }
+  return *physics_;
+}
+
+void Engine::FreePhysics() {
+  if (!physics_) return;
+  if (runtime_) runtime_->RemoveSystem(physics_.get());
+  physics_.reset();
 }
 
 Engine* Engine::Current() { return gCurrent; }

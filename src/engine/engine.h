@@ -1,14 +1,23 @@
 #pragma once
-// The engine object: the composition root of one run. It makes the runtime, registers the
-// built-in types and drives its backend, one frame at a time. One exists at a time; game code
-// never sees it, it goes through the facades of src/platform/.
+// The engine object: the composition root of one run. It registers the built-in types, makes
+// the runtime, owns the systems that live as long as the run (physics world, audio output,
+// animation-controller cache, input state) and drives its backend, one frame at a time. All of
+// it dies with the engine, so the next engine of the process starts clean.
+//
+// One exists at a time. Game code never sees it: the static facades of src/platform/ (Time,
+// Physics, Input, AudioSource, ...) forward to Engine::Current().
 #include <functional>
 #include <memory>
 
+#include "engine/animation/controller_data.h"
+#include "engine/audio/audio_state.h"
 #include "engine/backend/backend.h"
 #include "engine/core/runtime.h"
+#include "engine/services/input_state.h"
 
 namespace engine {
+
+class PhysicsWorld;
 
 class Engine final : private BackendEvents {
  public:
@@ -21,6 +30,14 @@ class Engine final : private BackendEvents {
 
   Runtime& runtime() { return *runtime_; }
   Backend& backend() { return *backend_; }
+  InputState& input() { return input_; }
+  audio::OutputState& audioOutput() { return audioOutput_; }
+  animation::ControllerCache& controllers() { return controllers_; }
+  // The physics world, made and plugged into the runtime on first use.
+  PhysicsWorld& physics();
+  PhysicsWorld* existingPhysics() { return physics_.get(); }
+  // Frees the world (the world asks for this once it holds nothing).
+  void FreePhysics();
 
   // Hands the backend's pending events on now (the frame does this first, too).
   void PollEvents();
@@ -45,6 +62,10 @@ class Engine final : private BackendEvents {
   void OnQuitRequested() override;
 
   std::unique_ptr<Backend> backend_;
+  InputState input_;
+  audio::OutputState audioOutput_;
+  animation::ControllerCache controllers_;
+  std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<Runtime> runtime_;
   std::function<void(const PointerEvent&)> pointerListener_;
   std::function<void(const ControllerEvent&)> controllerListener_;
