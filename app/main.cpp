@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "engine/backend/desktop_backend.h"
+#include "game/game_module.h"
 #include "runner/session.h"
 
 int main(int argc, char** argv) {
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  game::ResetForNewRun();
   runner::Session session(options, std::cout, std::cerr);
   if (!session.Start()) return static_cast<int>(runner::ExitCode::StartFailed);
   if (options.script == "-") return static_cast<int>(session.RunScript(std::cin, "<stdin>"));

@@ -4,8 +4,7 @@
 #include "ads/ad_requests.h"
 #include "analytics/game_analytics_initializer.h"
 #include "gameplay/krt_game_controller.h"
-#include "menus/selection_controller.h"
-#include "packs/vehicles/follow_cameras.h"
+#include "gameplay/selection_controller.h"
 #include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -45,13 +44,7 @@ void KRT_GameController::Start() {
     engine::SetActive(Game_Elements.parkingenv, true);
     engine::SetActive(Game_Elements.CityEnv, false);
     Init();
-    if (SelectionController* spawner = SelectionController::instance.get()) {
-      engine::SetActive(spawner->Playerthird, false);
-      if (engine::GameObject* camera = spawner->maincamera.get()) {
-        if (auto* follow = camera->GetComponent<vehicles::CharacterFollowCamera>()) follow->set_enabled(false);
-        if (auto* follow = camera->GetComponent<vehicles::VehicleFollowCamera>()) follow->set_enabled(true);
-      }
-    }
+    if (SelectionController* spawner = SelectionController::instance.get()) spawner->HandCameraToVehicle();
   }
   game.GameStatus.clear();
   engine::Time::set_timeScale(1);

@@ -1,4 +1,4 @@
-#include "menus/selection_controller.h"
+#include "gameplay/selection_controller.h"
 
 #include <spdlog/fmt/fmt.h>
 
@@ -54,13 +54,7 @@ void SelectionController::Start() {
     spawned_ = Spawn(chosen, spawnPoint->position(), spawnPoint->rotation());
     return;
   }
-  if (Playerthird) Playerthird->SetActive(false);
-  vehicles::VehicleFollowCamera* vehicleCamera = nullptr;
-  if (engine::GameObject* camera = maincamera.get()) {
-    if (auto* follow = camera->GetComponent<vehicles::CharacterFollowCamera>()) follow->set_enabled(false);
-    vehicleCamera = camera->GetComponent<vehicles::VehicleFollowCamera>();
-    if (vehicleCamera) vehicleCamera->set_enabled(true);
-  }
+  vehicles::VehicleFollowCamera* vehicleCamera = HandCameraToVehicle();
   engine::GameObject* vehicle = Spawn(chosen, spawnPoint->position(), spawnPoint->rotation());
   spawned_ = vehicle;
   if (vehicleCamera) vehicleCamera->target = &vehicle->transform();
@@ -71,6 +65,16 @@ void SelectionController::Start() {
     if (manager->vehicleCamera && parts) manager->vehicleCamera->SetCameraViews(parts->cameraViews);
   }
   if (ai) ai->vehicleStatus = vehicles::VehicleStatus::Player;
+}
+
+vehicles::VehicleFollowCamera* SelectionController::HandCameraToVehicle() {
+  engine::SetActive(Playerthird, false);
+  engine::GameObject* camera = maincamera.get();
+  if (!camera) return nullptr;
+  if (auto* follow = camera->GetComponent<vehicles::CharacterFollowCamera>()) follow->set_enabled(false);
+  auto* vehicleCamera = camera->GetComponent<vehicles::VehicleFollowCamera>();
+  if (vehicleCamera) vehicleCamera->set_enabled(true);
+  return vehicleCamera;
 }
 
 engine::GameObject* SelectionController::Spawn(engine::GameObject* vehicle, engine::Vec3 position,
