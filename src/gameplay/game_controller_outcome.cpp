@@ -10,6 +10,7 @@
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "state/scenes.h"
 #include "state/game_manager.h"
 #include "state/preference_keys.h"
 
@@ -86,7 +87,7 @@ engine::Sequence KRT_GameController::OnLevelStatus() {
     }
     co_await engine::WaitForSeconds{2};
   } else {
-    if (game.CurrentLevel <= 15) {
+    if (!IsParkingLotLevel(game.CurrentLevel)) {
       UpdateLevel();
     } else {
       UpdateLevel2();

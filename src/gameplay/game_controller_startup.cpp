@@ -11,6 +11,7 @@
 #include "platform/time.h"
 #include "platform/transform.h"
 #include "platform/ui.h"
+#include "state/scenes.h"
 #include "state/first_start.h"
 #include "state/game_manager.h"
 #include "state/preference_keys.h"
@@ -38,7 +39,7 @@ void KRT_GameController::Start() {
   ad_requests::ShowBannerTop();
   pref_keys::talvek.Set(1);
   instance = this;
-  if (game.CurrentLevel > 15) {
+  if (IsParkingLotLevel(game.CurrentLevel)) {
     engine::SetActive(Game_Elements.minimap, false);
     engine::SetActive(Game_Elements.hitbtn, true);
     engine::SetActive(Game_Elements.parkingenv, true);

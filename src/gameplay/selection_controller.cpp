@@ -12,6 +12,7 @@
 #include "platform/prefs.h"
 #include "platform/registry.h"
 #include "platform/transform.h"
+#include "state/scenes.h"
 #include "state/game_manager.h"
 #include "state/preference_keys.h"
 
@@ -50,7 +51,7 @@ void SelectionController::Start() {
     engine::log::Error("No vehicle templates in spawnableVehicles; no vehicle placed");
     return;
   }
-  if (GameManager::Instance().CurrentLevel <= 15) {
+  if (!IsParkingLotLevel(GameManager::Instance().CurrentLevel)) {
     spawned_ = Spawn(chosen, spawnPoint->position(), spawnPoint->rotation());
     return;
   }

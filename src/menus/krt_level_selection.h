@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "gameplay/level_model.h"
+#include "state/scenes.h"
 #include "menus/level_buttons.h"
 #include "platform/audio.h"
 #include "platform/behaviour.h"

@@ -3,7 +3,7 @@
 // level selections, store and privacy links, the progress reset and the exit dialogue.
 #include <string>
 
-#include "gameplay/level_model.h"
+#include "state/scenes.h"
 #include "platform/behaviour.h"
 #include "platform/object.h"
 #include "platform/sequence.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/level_model.h"
+#include "state/scenes.h"
 #include "platform/behaviour.h"
 #include "platform/object.h"
 #include "platform/sequence.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The first menu scene: makes sure the saved progress is loaded, then moves on after a pause.
-#include "gameplay/level_model.h"
+#include "state/scenes.h"
 #include "platform/behaviour.h"
 #include "platform/sequence.h"
 
