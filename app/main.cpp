@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
   app.add_option("--config-dir", options.configDir, "preference folder (default: XDG config home)");
   app.add_option("--assets", options.assetsDir, "assets folder");
   app.add_option("--seed", options.seed, "random seed");
+  app.add_flag("--offline", options.offline, "start with no network, so the first scene already sees none");
   app.add_option("--max-seconds", options.maxSeconds, "stop after this much play time")->check(CLI::PositiveNumber);
   CLI11_PARSE(app, argc, argv);
 

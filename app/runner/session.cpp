@@ -26,6 +26,7 @@ Session::Session(Options options, std::ostream& out, std::ostream& err)
   engine::Random::Seed(options_.seed);
   auto backend = std::make_unique<engine::HeadlessBackend>(options_.frameTime);
   backend_ = backend.get();
+  if (options_.offline) backend_->SetReachability(engine::NetworkReachability::NotReachable);
   engine_ = std::make_unique<engine::Engine>(std::move(backend));
   game::RegisterTypes();
 }
