@@ -6,6 +6,7 @@
 #include "menus/krt_player_selection.h"
 #include "menus/krt_splash_screen.h"
 #include "menus/menu_panel.h"
+#include "menus/scene_link.h"
 #include "menus/selection_example.h"
 #include "platform/registry.h"
 
@@ -13,6 +14,7 @@ void RegisterMenuTypes() {
   using engine::RegisterComponent;
   using engine::RegisterRecord;
   RegisterComponent<MenuPanel>("MenuPanel").Op("Open", &MenuPanel::Open).Op("Close", &MenuPanel::Close);
+  RegisterComponent<SceneLink>("SceneLink").Field("Scene", &SceneLink::Scene).Op("Load", &SceneLink::Load);
 
   RegisterComponent<KRT_SplashScreen>("KRT_SplashScreen")
       .Field("NextScene", &KRT_SplashScreen::NextScene)
