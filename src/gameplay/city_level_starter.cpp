@@ -2,8 +2,8 @@
 
 #include "gameplay/krt_game_controller.h"
 #include "packs/vehicles/walking_character.h"
-#include "state/scenes.h"
 #include "state/game_manager.h"
+#include "state/scenes.h"
 
 void CityLevelStarter::Update() {
   if (started_ || IsParkingLotLevel(GameManager::Instance().CurrentLevel)) return;

@@ -11,9 +11,9 @@
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/ui.h"
-#include "state/scenes.h"
 #include "state/game_manager.h"
 #include "state/preference_keys.h"
+#include "state/scenes.h"
 
 namespace {
 bool IsLoose(const GameManager& game) { return game.GameStatus == GameManager::kLoose; }

@@ -12,10 +12,10 @@
 #include "platform/time.h"
 #include "platform/transform.h"
 #include "platform/ui.h"
-#include "state/scenes.h"
 #include "state/first_start.h"
 #include "state/game_manager.h"
 #include "state/preference_keys.h"
+#include "state/scenes.h"
 
 engine::Ref<KRT_GameController> KRT_GameController::instance;
 engine::Ref<KRT_GameController> KRT_GameController::Instance;

@@ -12,9 +12,9 @@
 #include "platform/prefs.h"
 #include "platform/registry.h"
 #include "platform/transform.h"
-#include "state/scenes.h"
 #include "state/game_manager.h"
 #include "state/preference_keys.h"
+#include "state/scenes.h"
 
 engine::Ref<SelectionController> SelectionController::instance;
 

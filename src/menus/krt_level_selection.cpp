@@ -5,10 +5,10 @@
 #include "menus/save_counters.h"
 #include "platform/scene.h"
 #include "platform/time.h"
-#include "state/scenes.h"
 #include "state/first_start.h"
 #include "state/game_manager.h"
 #include "state/preference_keys.h"
+#include "state/scenes.h"
 
 namespace {
 constexpr int kFirstRange = 1;

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <string_view>
 
+#include "game/game_module.h"
 #include "platform/scene.h"
 #include "platform/transform.h"
 #include "platform/ui.h"
-#include "game/game_module.h"
 #include "state/game_manager.h"
 #include "state/save_data.h"
 #include "support/engine_fixture.h"
