@@ -1,9 +1,20 @@
 #!/usr/bin/env bash
-# Builds and runs the benchmarks (optimised, no sanitizers). Extra arguments go to
-# Google Benchmark, e.g. --benchmark_filter=Frame.
+# Builds and runs the benchmarks (optimised, no sanitizers), then prints one table (figure,
+# ours, baseline, ratio, goal, verdict), how the city frame grows with the number of traffic
+# cars, and writes build/bench/report.svg. Extra arguments go to Google Benchmark, e.g.
+# --benchmark_filter=City (figures that did not run read "not run"). See docs/performance.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCURBSIDE_TESTS=OFF -DCURBSIDE_BENCH=ON >/dev/null
-cmake --build build/bench --target curbside_bench
-exec ./build/bench/bench/curbside_bench "$@"
+cmake --build build/bench --target curbside_bench curbside_city_soak curbside_bench_report
+out=build/bench
+# One core, the last one, when taskset is there: the figures are single-core ones.
+pin=()
+if command -v taskset >/dev/null; then pin=(taskset -c "$(($(nproc) - 1))"); fi
+"${pin[@]}" "$out/bench/curbside_bench" --benchmark_repetitions="${BENCH_REPETITIONS:-5}" \
+  --benchmark_enable_random_interleaving=true --benchmark_out="$out/results.json" \
+  --benchmark_out_format=json "$@"
+"${pin[@]}" "$out/bench/curbside_city_soak" 80 36000 > "$out/soak.json"
+echo
+"$out/bench/curbside_bench_report" "$out/results.json" "$out/soak.json" "$out/report.svg"
