@@ -5,6 +5,8 @@
 //   curbside_bench_report RESULTS.json SOAK.json OUT.svg
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -19,7 +21,14 @@ using nlohmann::json;
 // The median of the repetitions where there are several, else the one run; keyed by run name.
 std::map<std::string, json> ReadRuns(const std::string& path) {
   std::ifstream in(path);
-  const json document = json::parse(in, nullptr, false);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Aggregates of a constant counter (a spread of zero) are written as bare NaN.
+  for (const char* token : {": -nan", ": nan", ": NaN", ": -NaN", ": inf", ": -inf"}) {
+    for (size_t at; (at = text.find(token)) != std::string::npos;) {
+      text.replace(at, std::strlen(token), ": null");
+    }
+  }
+  const json document = json::parse(text, nullptr, false);
   std::map<std::string, json> runs;
   if (document.is_discarded() || !document.contains("benchmarks")) return runs;
   for (const json& run : document["benchmarks"]) {
@@ -36,7 +45,7 @@ std::map<std::string, json> ReadRuns(const std::string& path) {
 
 double Counter(const std::map<std::string, json>& runs, const std::string& prefix, const char* key) {
   for (const auto& [name, run] : runs) {
-    if (name.rfind(prefix, 0) == 0 && run.contains(key)) return run[key].get<double>();
+    if (name.rfind(prefix, 0) == 0 && run.contains(key) && run[key].is_number()) return run[key].get<double>();
   }
   return NAN;
 }
