@@ -13,7 +13,11 @@ namespace {
 constexpr float kRadToDeg = 57.29577951308232f;
 }
 
-VehicleControl* AIVehicle::control() const { return GetComponent<VehicleControl>(); }
+VehicleControl* AIVehicle::control() const {
+  if (VehicleControl* cached = control_.get()) return cached;
+  control_ = GetComponent<VehicleControl>();
+  return control_.get();
+}
 
 float AIVehicle::ObstacleAhead() const {
   const engine::Vec3 forward = transform().forward();
@@ -44,7 +48,8 @@ void AIVehicle::FixedUpdate() {
 }
 
 void AIVehicle::DriveWaypoints(VehicleControl& car) {
-  std::vector<engine::Transform*> route;
+  std::vector<engine::Transform*>& route = resolvedWaypoints_;
+  route.clear();
   for (const auto& waypoint : waypoints) {
     if (waypoint) route.push_back(waypoint.get());
   }

@@ -32,6 +32,9 @@ class AIVehicle : public engine::Behaviour {
 
  private:
   void DriveWaypoints(VehicleControl& control);
+  // Looked up once and kept: FixedUpdate runs for every car on every step.
+  mutable engine::Ref<VehicleControl> control_;
+  std::vector<engine::Transform*> resolvedWaypoints_;  // this step's live waypoints; keeps its capacity
 };
 
 }  // namespace vehicles

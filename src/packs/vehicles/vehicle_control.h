@@ -42,6 +42,9 @@ class VehicleControl : public engine::Behaviour {
   engine::Rigidbody* body() const;
 
   void FixedUpdate() override;
+
+ private:
+  mutable engine::Ref<engine::Rigidbody> body_;  // looked up once and kept
 };
 
 }  // namespace vehicles
