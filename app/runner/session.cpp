@@ -6,6 +6,7 @@
 #include <spdlog/fmt/fmt.h>
 
 #include "platform/app.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/prefs.h"
@@ -30,6 +31,9 @@ Session::Session(Options options, std::ostream& out, std::ostream& err)
 
 Session::~Session() {
   engine::Prefs::Flush();
+  if (const std::size_t waiting = engine::files::RetryDeferredWrites()) {
+    engine::log::Error(fmt::format("files: {} file(s) could not be saved before quitting", waiting));
+  }
   runtime_.reset();
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/core/scene_io.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 
@@ -87,6 +88,8 @@ bool Runtime::LoadSceneImmediately(const std::string& name) {
 }
 
 void Runtime::ReplaceScene(const std::string& name) {
+  // A save that failed earlier gets another chance at every scene change.
+  files::RetryDeferredWrites();
   for (GameObject* root : Roots()) {
     if (!root->keptAcrossLoads_ && !root->pendingDestroy_) {
       MarkDestroyed(*root);
