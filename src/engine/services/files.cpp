@@ -146,7 +146,11 @@ ReadResult ReadBounded(const std::string& path, std::size_t maxBytes) {
     return result;
   }
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return {ReadResult::Status::Unreadable, "", Reason(EISDIR)};
+  }
+  if (info.st_size > 0 && S_ISREG(info.st_mode)) {
     if (static_cast<std::size_t>(info.st_size) > maxBytes) {
       ::close(fd);
       return {ReadResult::Status::TooLarge, "",
