@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 
 #include "engine/core/runtime.h"
@@ -15,8 +14,9 @@
 #include "runner/game_types.h"
 
 namespace {
+// Never destroyed: the engine's own tables may be gone by the time static objects are.
 engine::Runtime& Setup() {
-  static std::unique_ptr<engine::Runtime> runtime = [] {
+  static engine::Runtime* runtime = [] {
     std::string pattern = (std::filesystem::temp_directory_path() / "curbside-fuzz-scene-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) std::abort();
     const std::filesystem::path shipped = CURBSIDE_ASSETS_DIR;
@@ -28,7 +28,7 @@ engine::Runtime& Setup() {
     engine::Paths::SetAssetsDir(pattern);
     engine::Paths::SetDataDir(pattern + "/data");
     engine::Paths::SetConfigDir(pattern + "/config");
-    auto made = std::make_unique<engine::Runtime>();
+    auto* made = new engine::Runtime();
     runner::RegisterGameTypes();
     return made;
   }();
