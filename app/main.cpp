@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "runner/numbers.h"
+#include "engine/backend/desktop_backend.h"
 #include "runner/session.h"
 
 namespace {
@@ -67,8 +68,12 @@ int main(int argc, char** argv) {
     return BadArguments("--max-seconds must be a finite number above 0, not \"" + maxSeconds + "\"");
   }
   if (!headless) {
-    std::cerr << "curbside: only --headless is available in this build\n" << kUsage;
-    return static_cast<int>(runner::ExitCode::ScriptError);
+    engine::DesktopBackend desktop;
+    std::string error;
+    if (!desktop.Open(error)) {
+      std::cerr << "curbside: " << error << "\n";
+      return static_cast<int>(runner::ExitCode::ScriptError);
+    }
   }
   std::string problem;
   if (!options.script.empty() && options.script != "-" && !IsReadableScript(options.script, problem)) {
