@@ -121,4 +121,27 @@ TEST_F(SaveDamageTest, AFailedSaveKeepsTheLastGoodFileAndIsRetriedLater) {
   }
 }
 
+// The engine gives a failed save another chance at every scene change and at quit.
+TEST_F(SaveDamageTest, AFailedSaveIsRetriedAtTheNextSceneChangeAndAtQuit) {
+  WriteProject({"Next"});
+  WriteScene("Next", engine::Json::array());
+  StartRuntime();
+  for (const char* moment : {"scene change", "quit"}) {
+    SCOPED_TRACE(moment);
+    SaveProgressed();
+    faults_.Fail(Op::Write, ENOSPC);
+    SaveData::Instance->Level = 9;
+    KRT_SaveLoad::SaveProgress();
+    faults_.Clear();
+
+    if (std::string(moment) == "quit") {
+      Restart();
+    } else {
+      ASSERT_TRUE(runtime().LoadSceneImmediately("Next"));
+    }
+    LoadIntoFreshRecord();
+    EXPECT_EQ(SaveData::Instance->Level, 9);
+  }
+}
+
 }  // namespace
