@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
-#include "engine/core/runtime.h"
+#include "engine/backend/headless_backend.h"
+#include "engine/engine.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "runner/game_types.h"
@@ -28,9 +30,9 @@ engine::Runtime& Setup() {
     engine::Paths::SetAssetsDir(pattern);
     engine::Paths::SetDataDir(pattern + "/data");
     engine::Paths::SetConfigDir(pattern + "/config");
-    auto* made = new engine::Runtime();
+    auto* made = new engine::Engine(std::make_unique<engine::HeadlessBackend>());
     runner::RegisterGameTypes();
-    return made;
+    return &made->runtime();
   }();
   return *runtime;
 }
