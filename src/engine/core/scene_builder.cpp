@@ -276,7 +276,10 @@ class Builder final : public LoadContext {
     if (entry.contains("rotation")) {
       const Json& r = entry["rotation"];
       if (WorldNumbers(r, 4)) {
-        transform.set_localRotation(Quat{r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()});
+        const Quat q{r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
+        // A zero quaternion is no rotation at all: normalising it gives NaN.
+        if (q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z > 1e-12f) transform.set_localRotation(q);
+        else Report("\"rotation\" quaternion [w, x, y, z] must not be zero");
       } else {
         const Vec3 v = ReadVec3(r, ok);
         if (ok) transform.set_localEulerAngles(v);

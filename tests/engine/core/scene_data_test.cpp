@@ -43,6 +43,7 @@ TEST_F(SceneDataTest, DamagedDataIsReportedWithFileAndPathAndNeverCrashes) {
        "A: \"position\" must be [x, y, z] within"},
       {"HugeScale", R"({"objects": [{"name": "A", "scale": [1, 1e30, 1]}]})", "", "A: \"scale\" must be"},
       {"HugeQuaternion", R"({"objects": [{"name": "A", "rotation": [1e300, 0, 0, 0]}]})", "", "A: \"rotation\""},
+      {"ZeroQuaternion", R"({"objects": [{"name": "A", "rotation": [0, 0, 0, 0]}]})", "", "must not be zero"},
       {"FloatFieldOverflow", R"({"objects": [{"name": "A", "components": [{"type": "Gauge", "ratio": 1e39}]}]})",
        "", "A: Gauge.ratio: expected number within float range"},
       {"DeepNesting", R"({"objects": [)" + Nested(10000) + "]}", "", "nested deeper than 64"},
