@@ -67,6 +67,7 @@ start=$(date +%s)
 "$game" --headless --script "$work/soak.txt" --seed "$seed" --data-dir "$work/data" --config-dir "$work/config" \
   --max-seconds 1e12 >"$work/out" 2>"$work/err" &
 pid=$!
+trap 'kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 first_rss="" last_rss=""
 while kill -0 "$pid" 2>/dev/null; do
   rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
