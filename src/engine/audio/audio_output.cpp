@@ -34,6 +34,7 @@ std::string LogText(const PlayRecord& record) {
     case Event::Stop: return fmt::format("Audio: \"{}\" stops", record.object);
     case Event::Pause: return "Audio: paused";
     case Event::Resume: return "Audio: resumed";
+    case Event::Volume: return fmt::format("Audio: {} volume {:.2f}", record.clip, record.volume);
   }
   return "Audio";
 }
@@ -56,6 +57,8 @@ void Record(PlayRecord record) {
   log::Info(LogText(record));
   output.history.push_back(std::move(record));
 }
+
+std::string_view GroupName(AudioGroup group) { return group == AudioGroup::Music ? "Music" : "Effects"; }
 
 const std::vector<PlayRecord>& History() { return Output().history; }
 
@@ -91,12 +94,27 @@ void AudioListener::set_pause(bool paused) {
   audio::OutputState& output = audio::Output();
   if (output.paused == paused) return;
   if (paused) {
-    audio::Record({audio::Event::Pause, "", "", false, 0, false, 0});
+    audio::Record({audio::Event::Pause, "", "", false, 0, false, 0, 1, AudioGroup::Effects});
     output.paused = true;
   } else {
     output.paused = false;
-    audio::Record({audio::Event::Resume, "", "", false, 0, false, 0});
+    audio::Record({audio::Event::Resume, "", "", false, 0, false, 0, 1, AudioGroup::Effects});
   }
+}
+
+float AudioListener::volume(AudioGroup group) {
+  const audio::OutputState& output = audio::Output();
+  return group == AudioGroup::Music ? output.musicVolume : output.effectsVolume;
+}
+
+void AudioListener::set_volume(AudioGroup group, float volume) {
+  const float clamped = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+  audio::OutputState& output = audio::Output();
+  float& stored = group == AudioGroup::Music ? output.musicVolume : output.effectsVolume;
+  if (stored == clamped) return;
+  stored = clamped;
+  audio::Record({audio::Event::Volume, "", std::string(audio::GroupName(group)), false, 0, false, 0, clamped,
+                 group});
 }
 
 }  // namespace engine

@@ -50,6 +50,8 @@ void RegisterVehicleTypes() {
       .Field("driverSeat", &CarParts::driverSeat);
   RegisterComponent<InputController>("InputController")
       .Field("controlMode", &InputController::controlMode)
+      .Field("steerSensitivity", &InputController::steerSensitivity)
+      .Field("autoAccelerate", &InputController::autoAccelerate)
       .Field("getInVehicleUI", &InputController::getInVehicleUI)
       .Field("getOutVehicleUI", &InputController::getOutVehicleUI)
       .Op("GetIn", &InputController::GetIn)
@@ -74,6 +76,7 @@ void RegisterVehicleTypes() {
       .Field("target", &VehicleFollowCamera::target)
       .Field("cameraViews", &VehicleFollowCamera::cameraViews)
       .Field("currentView", &VehicleFollowCamera::currentView)
+      .Field("preferredView", &VehicleFollowCamera::preferredView)
       .Field("distance", &VehicleFollowCamera::distance)
       .Field("height", &VehicleFollowCamera::height)
       .Field("smoothing", &VehicleFollowCamera::smoothing)
