@@ -51,7 +51,8 @@ class Runtime {
   // --- time
   double scaledTime() const { return scaledTime_; }
   double unscaledTime() const { return unscaledTime_; }
-  float deltaTime() const { return inFixedStep_ ? options_.fixedDeltaTime * timeScale_ : deltaTime_; }
+  // The fixed steps are already counted in scaled time, so a step is the fixed step itself.
+  float deltaTime() const { return inFixedStep_ ? options_.fixedDeltaTime : deltaTime_; }
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }
   float timeScale() const { return timeScale_; }
   void set_timeScale(float scale);
@@ -116,6 +117,8 @@ class Runtime {
   void FlushDestroyed();
   void ReplaceScene(const std::string& name);
   void AdvanceAsyncLoads();
+  // Ends background loads that will not activate: done, with a failure.
+  void CancelAsyncLoads();
   bool ReadBuildList();
 
   RuntimeOptions options_;
