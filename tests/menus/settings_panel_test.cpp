@@ -132,8 +132,7 @@ TEST_F(SettingsPanelTest, PausePanelOpensSettingsAndChangesReachTheCarWhilePause
   Enter("GamePlay");
   ASSERT_TRUE(Click("Canvas/Pause"));
   ASSERT_EQ(engine::Time::timeScale(), 0);
-  // The pause panel is the scene's to show around the pause operation.
-  Object("Canvas/PauseMenu")->SetActive(true);
+  ASSERT_TRUE(Shown("Canvas/PauseMenu"));
   ASSERT_TRUE(Click("Canvas/PauseMenu/Settings"));
   ASSERT_TRUE(Shown("Canvas/Settings/Panel"));
   for (int i = 0; i < 5; ++i) ASSERT_TRUE(ClickRow("Steering/Plus"));
