@@ -1,6 +1,7 @@
 #pragma once
 // The runtime owns every scene object, runs the frame loop and the lifecycle hooks, and
-// carries out scene loads. Game code never sees it; it goes through src/platform/.
+// carries out scene loads. The engine object (engine/engine.h) makes it and plugs the systems
+// in. Game code never sees it; it goes through src/platform/.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -41,9 +42,6 @@ class Runtime {
   // The runtime game code talks to; asserts that one exists.
   static Runtime& Get();
   static Runtime* Current();
-  // Distinct for every runtime of the process (a new one may reuse the old one's address),
-  // so state kept per runtime can tell when to start over.
-  uint64_t serial() const { return serial_; }
 
   // The whole order of one frame, see runtime.cpp.
   void RunFrame(float deltaTime);
@@ -122,7 +120,6 @@ class Runtime {
   bool ReadBuildList();
 
   RuntimeOptions options_;
-  uint64_t serial_ = 0;
   double scaledTime_ = 0;
   double unscaledTime_ = 0;
   float deltaTime_ = 0;
