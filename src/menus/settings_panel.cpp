@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/object.h"
+#include "platform/time.h"
 
 namespace {
 void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
@@ -38,6 +39,11 @@ void SettingsPanel::Start() {
 }
 
 void SettingsPanel::Update() {
+  // Opened from the pause panel: a resume (by any control) closes it with the pause panel.
+  if (openedWhilePaused_ && engine::Time::timeScale() > 0) {
+    openedWhilePaused_ = false;
+    Close();
+  }
   game_settings::Values changed = values_;
   changed.musicVolume = std::clamp(SliderPercent(MusicSlider, sliderSet_[0], values_.musicVolume), 0, 100);
   changed.effectsVolume = std::clamp(SliderPercent(EffectsSlider, sliderSet_[1], values_.effectsVolume), 0, 100);
@@ -48,6 +54,7 @@ void SettingsPanel::Update() {
 }
 
 void SettingsPanel::Open() {
+  openedWhilePaused_ = engine::Time::timeScale() == 0;
   engine::SetActive(Panel, true);
   ShowValues();
 }

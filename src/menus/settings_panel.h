@@ -3,6 +3,7 @@
 // object that stays shown, so the stored settings are applied when the scene starts even while
 // the panel itself is hidden. Every change is stored and applied at once.
 //
+// Opened while time stands still (the pause panel), it closes itself when the game resumes.
 // Sliders are read every frame (a pointer may drag them); the step and toggle operations serve
 // buttons and the runner's clicks.
 #include "menus/game_settings.h"
@@ -45,5 +46,6 @@ class SettingsPanel : public engine::Behaviour {
   void Change(const game_settings::Values& changed);
   void ShowValues();
   game_settings::Values values_;
+  bool openedWhilePaused_ = false;
   float sliderSet_[3] = {0, 0, 0};  // what ShowValues last put on the music, effects and sensitivity sliders
 };

@@ -144,6 +144,13 @@ TEST_F(SettingsPanelTest, PausePanelOpensSettingsAndChangesReachTheCarWhilePause
   EXPECT_FALSE(Get<minimap::MinimapView>("Canvas/Minimap")->enabled());
   ASSERT_TRUE(ClickRow("CloseBtn"));
   EXPECT_TRUE(Shown("Canvas/PauseMenu")) << "closing settings goes back to the pause panel";
+
+  // Resuming with the panel open takes it away with the pause panel.
+  ASSERT_TRUE(Click("Canvas/PauseMenu/Settings"));
+  ASSERT_TRUE(Click("Canvas/PauseMenu/Resume"));
+  Frames(1);
+  EXPECT_FALSE(Shown("Canvas/PauseMenu"));
+  EXPECT_FALSE(Shown("Canvas/Settings/Panel"));
 }
 
 }  // namespace
