@@ -62,8 +62,9 @@ void Apply(const Values& values) {
     // The car in use keeps its views; a view it lacks falls back to behind.
     camera->currentView = values.cameraView < static_cast<int>(camera->cameraViews.size()) ? values.cameraView : -1;
   }
+  // The map's own object: the level may hide the minimap's panel above it on its own.
   for (minimap::MinimapView* view : engine::FindObjectsOfType<minimap::MinimapView>(true)) {
-    view->set_enabled(values.minimap);
+    if (view->gameObject().activeSelf() != values.minimap) view->gameObject().SetActive(values.minimap);
   }
   if (engine::Application::Fullscreen() != values.fullscreen) {
     engine::Application::SetFullscreen(values.fullscreen);

@@ -73,9 +73,8 @@ TEST_F(SettingsPanelTest, MainMenuChangesApplyAtOnceAndSurviveARestart) {
   const auto* camera = engine::FindObjectOfType<vehicles::VehicleFollowCamera>(true);
   ASSERT_NE(camera, nullptr);
   EXPECT_EQ(camera->preferredView, 0);
-  const auto* map = Get<minimap::MinimapView>("Canvas/Minimap");
-  ASSERT_NE(map, nullptr);
-  EXPECT_FALSE(map->enabled());
+  ASSERT_NE(Get<minimap::MinimapView>("Canvas/Minimap/Map"), nullptr);
+  EXPECT_FALSE(Object("Canvas/Minimap/Map")->activeSelf());
 }
 
 TEST_F(SettingsPanelTest, StepsStayInTheirRangesAndChoicesWrapAround) {
@@ -141,7 +140,7 @@ TEST_F(SettingsPanelTest, PausePanelOpensSettingsAndChangesReachTheCarWhilePause
   ASSERT_NE(input, nullptr);
   input->SetHeldInput(0, 0.5f, 0, false);
   EXPECT_FLOAT_EQ(input->Read().steer, 0.75f);
-  EXPECT_FALSE(Get<minimap::MinimapView>("Canvas/Minimap")->enabled());
+  EXPECT_FALSE(Object("Canvas/Minimap/Map")->activeSelf());
   ASSERT_TRUE(ClickRow("CloseBtn"));
   EXPECT_TRUE(Shown("Canvas/PauseMenu")) << "closing settings goes back to the pause panel";
 
