@@ -54,6 +54,7 @@ class AudioSource final : public Behaviour {
     float length = 0;
   };
   bool mainPlaying_ = false;
+  float recordedPitch_ = 1;
   float mainElapsed_ = 0;
   float mainLength_ = 0;
   std::vector<Voice> oneShots_;
@@ -74,7 +75,9 @@ namespace audio {
 inline constexpr float kDefaultClipSeconds = 1;
 
 // Volume: a group volume changed (clip holds the group's name, "Music" or "Effects").
-enum class Event { Play, PlayOneShot, Stop, Pause, Resume, Volume };
+// Pitch: a playing source's pitch moved by a step or more; recorded but not logged, as it
+// changes with the car's speed.
+enum class Event { Play, PlayOneShot, Stop, Pause, Resume, Volume, Pitch };
 
 struct PlayRecord {
   Event event = Event::Play;
@@ -88,7 +91,10 @@ struct PlayRecord {
   // heard at that times its group's volume; Volume: the group's new volume.
   float volume = 1;
   AudioGroup group = AudioGroup::Effects;
+  float pitch = 1;  // Play and Pitch: the source's pitch
 };
+
+inline constexpr float kPitchStep = 0.02f;  // smaller pitch changes are not recorded
 
 std::string_view GroupName(AudioGroup group);
 

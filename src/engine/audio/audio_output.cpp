@@ -31,6 +31,7 @@ std::string LogText(const PlayRecord& record) {
     case Event::Pause: return "Audio: paused";
     case Event::Resume: return "Audio: resumed";
     case Event::Volume: return fmt::format("Audio: {} volume {:.2f}", record.clip, record.volume);
+    case Event::Pitch: return "";
   }
   return "Audio";
 }
@@ -47,7 +48,7 @@ void Record(PlayRecord record) {
   OutputState& output = Output();
   record.whilePaused = output.paused && record.event != Event::Resume;
   record.frame = Runtime::Current() ? Runtime::Current()->frameCount() : 0;
-  log::Info(LogText(record));
+  if (const std::string line = LogText(record); !line.empty()) log::Info(line);
   if (Engine* current = Engine::Current()) current->backend().audio().Submit(record);
   output.history.push_back(std::move(record));
 }
@@ -88,11 +89,11 @@ void AudioListener::set_pause(bool paused) {
   audio::OutputState& output = audio::Output();
   if (output.paused == paused) return;
   if (paused) {
-    audio::Record({audio::Event::Pause, "", "", false, 0, false, 0, 1, AudioGroup::Effects});
+    audio::Record({audio::Event::Pause, "", "", false, 0, false, 0, 1, AudioGroup::Effects, 1});
     output.paused = true;
   } else {
     output.paused = false;
-    audio::Record({audio::Event::Resume, "", "", false, 0, false, 0, 1, AudioGroup::Effects});
+    audio::Record({audio::Event::Resume, "", "", false, 0, false, 0, 1, AudioGroup::Effects, 1});
   }
 }
 
@@ -108,7 +109,7 @@ void AudioListener::set_volume(AudioGroup group, float volume) {
   if (stored == clamped) return;
   stored = clamped;
   audio::Record({audio::Event::Volume, "", std::string(audio::GroupName(group)), false, 0, false, 0, clamped,
-                 group});
+                 group, 1});
 }
 
 }  // namespace engine

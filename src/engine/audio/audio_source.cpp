@@ -33,8 +33,9 @@ void AudioSource::Play() {
   mainPlaying_ = true;
   mainElapsed_ = 0;
   mainLength_ = audio::ClipLength(clip);
+  recordedPitch_ = pitch;
   audio::Record({audio::Event::Play, gameObject().name(), clip.name, loop, priority, false, 0, OwnVolume(*this),
-                 group});
+                 group, pitch});
 }
 
 void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale) {
@@ -49,7 +50,7 @@ void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale) {
   oneShots_.push_back({oneShot, 0, audio::ClipLength(oneShot)});
   const float scale = std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 1.0f;
   audio::Record({audio::Event::PlayOneShot, gameObject().name(), oneShot.name, false, priority, false, 0,
-                 std::min(1.0f, OwnVolume(*this) * scale), group});
+                 std::min(1.0f, OwnVolume(*this) * scale), group, 1});
 }
 
 void AudioSource::Stop() {
@@ -57,7 +58,7 @@ void AudioSource::Stop() {
   mainPlaying_ = false;
   mainElapsed_ = 0;
   oneShots_.clear();
-  audio::Record({audio::Event::Stop, gameObject().name(), "", false, priority, false, 0, 1, group});
+  audio::Record({audio::Event::Stop, gameObject().name(), "", false, priority, false, 0, 1, group, 1});
 }
 
 float AudioSource::effectiveVolume() const { return OwnVolume(*this) * AudioListener::volume(group); }
@@ -71,6 +72,11 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::Update() {
+  if (mainPlaying_ && std::isfinite(pitch) && std::abs(pitch - recordedPitch_) >= audio::kPitchStep) {
+    recordedPitch_ = pitch;
+    audio::Record({audio::Event::Pitch, gameObject().name(), clip.name, loop, priority, false, 0, OwnVolume(*this),
+                   group, pitch});
+  }
   if (AudioListener::pause()) return;
   const float step = Time::unscaledDeltaTime();
   if (mainPlaying_) {

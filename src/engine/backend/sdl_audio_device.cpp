@@ -19,6 +19,8 @@ constexpr int kRate = 22050;  // the clips' rate; the mixer converts anything el
 SdlAudioDevice::~SdlAudioDevice() {
   if (!opened_) return;
   Mix_HaltChannel(-1);
+  for (int channel = 0; channel < kChannels; ++channel) Mix_UnregisterAllEffects(channel);
+  pitched_.clear();
   for (auto& [name, chunk] : clips_) {
     if (chunk) Mix_FreeChunk(chunk);
   }
@@ -39,6 +41,9 @@ bool SdlAudioDevice::Open() {
     return false;
   }
   Mix_AllocateChannels(kChannels);
+  int frequency = 0;
+  Uint16 format = 0;
+  if (Mix_QuerySpec(&frequency, &format, &outputChannels_) != 0) pitchable_ = format == AUDIO_S16SYS;
   opened_ = true;
   return true;
 }
@@ -53,8 +58,48 @@ Mix_Chunk* SdlAudioDevice::Clip(const std::string& name) {
   return chunk;
 }
 
+void SdlAudioDevice::ResampleLoop(int16_t* out, size_t outFrames, int channels, const int16_t* in, size_t inFrames,
+                                  double& phase, float pitch) {
+  if (inFrames == 0 || channels <= 0) return;
+  const double step = std::isfinite(pitch) && pitch > 0 ? pitch : 1.0;
+  const double length = static_cast<double>(inFrames);
+  phase = std::fmod(std::max(phase, 0.0), length);
+  for (size_t frame = 0; frame < outFrames; ++frame) {
+    const auto first = static_cast<size_t>(phase);
+    const size_t second = first + 1 < inFrames ? first + 1 : 0;
+    const double blend = phase - static_cast<double>(first);
+    for (int c = 0; c < channels; ++c) {
+      const double a = in[first * static_cast<size_t>(channels) + static_cast<size_t>(c)];
+      const double b = in[second * static_cast<size_t>(channels) + static_cast<size_t>(c)];
+      out[frame * static_cast<size_t>(channels) + static_cast<size_t>(c)] =
+          static_cast<int16_t>(std::lround(a + (b - a) * blend));
+    }
+    phase += step;
+    if (phase >= length) phase = std::fmod(phase, length);
+  }
+}
+
+void SdlAudioDevice::PitchEffect(int /*channel*/, void* stream, int length, void* data) {
+  auto* loop = static_cast<PitchedLoop*>(data);
+  const float pitch = loop->pitch.load(std::memory_order_relaxed);
+  if (pitch == 1.0f && loop->phase == 0) return;  // at its own pitch from the start: the mixer's samples are right
+  const size_t frames = static_cast<size_t>(length) / sizeof(int16_t) / static_cast<size_t>(loop->channels);
+  ResampleLoop(static_cast<int16_t*>(stream), frames, loop->channels, loop->samples, loop->frames, loop->phase, pitch);
+}
+
+void SdlAudioDevice::Release(int channel) {
+  Mix_HaltChannel(channel);  // under the mixer's lock: no effect runs after this
+  Mix_UnregisterAllEffects(channel);
+  pitched_.erase(channel);
+  voices_.erase(channel);
+}
+
 void SdlAudioDevice::ForgetFinished() {
-  std::erase_if(voices_, [](const auto& entry) { return Mix_Playing(entry.first) == 0; });
+  for (auto it = voices_.begin(); it != voices_.end();) {
+    const int channel = it->first;
+    ++it;
+    if (Mix_Playing(channel) == 0) Release(channel);
+  }
 }
 
 int SdlAudioDevice::PickChannel(int priority) {
@@ -69,8 +114,7 @@ int SdlAudioDevice::PickChannel(int priority) {
   });
   if (victim == voices_.end() || victim->second.priority < priority) return -1;
   const int channel = victim->first;
-  Mix_HaltChannel(channel);
-  voices_.erase(victim);
+  Release(channel);
   return channel;
 }
 
@@ -88,9 +132,18 @@ void SdlAudioDevice::Start(const audio::PlayRecord& record, bool main) {
   Voice voice{record.object, main, record.group, record.volume, record.priority, ++serial_};
   const int volume = MixerVolume(voice);
   Mix_Volume(channel, volume);
-  if (Mix_PlayChannel(channel, chunk, main && record.loop ? -1 : 0) < 0) {
+  const bool looping = main && record.loop;
+  if (Mix_PlayChannel(channel, chunk, looping ? -1 : 0) < 0) {
     log::Warning(fmt::format("Audio: \"{}\" could not start \"{}\" ({})", record.object, record.clip, Mix_GetError()));
     return;
+  }
+  if (looping && pitchable_) {
+    auto loop = std::make_unique<PitchedLoop>();
+    loop->samples = reinterpret_cast<const int16_t*>(chunk->abuf);
+    loop->channels = std::max(outputChannels_, 1);
+    loop->frames = chunk->alen / sizeof(int16_t) / static_cast<size_t>(loop->channels);
+    loop->pitch.store(std::isfinite(record.pitch) && record.pitch > 0 ? record.pitch : 1.0f);
+    if (Mix_RegisterEffect(channel, &PitchEffect, nullptr, loop.get()) != 0) pitched_[channel] = std::move(loop);
   }
   if (record.whilePaused) Mix_Pause(channel);
   voices_[channel] = std::move(voice);
@@ -99,12 +152,10 @@ void SdlAudioDevice::Start(const audio::PlayRecord& record, bool main) {
 
 void SdlAudioDevice::StopObject(const std::string& object, bool mainOnly) {
   for (auto it = voices_.begin(); it != voices_.end();) {
-    if (it->second.object == object && (!mainOnly || it->second.main)) {
-      Mix_HaltChannel(it->first);
-      it = voices_.erase(it);
-    } else {
-      ++it;
-    }
+    const int channel = it->first;
+    const bool stops = it->second.object == object && (!mainOnly || it->second.main);
+    ++it;
+    if (stops) Release(channel);
   }
 }
 
@@ -116,6 +167,14 @@ void SdlAudioDevice::Submit(const audio::PlayRecord& record) {
     case audio::Event::Stop: StopObject(record.object, false); break;
     case audio::Event::Pause: Mix_Pause(-1); break;
     case audio::Event::Resume: Mix_Resume(-1); break;
+    case audio::Event::Pitch:
+      for (const auto& [channel, voice] : voices_) {
+        const auto loop = pitched_.find(channel);
+        if (voice.main && voice.object == record.object && loop != pitched_.end()) {
+          loop->second->pitch.store(std::isfinite(record.pitch) && record.pitch > 0 ? record.pitch : 1.0f);
+        }
+      }
+      break;
     case audio::Event::Volume:
       (record.group == AudioGroup::Music ? musicVolume_ : effectsVolume_) = record.volume;
       for (const auto& [channel, voice] : voices_) {
@@ -123,6 +182,11 @@ void SdlAudioDevice::Submit(const audio::PlayRecord& record) {
       }
       break;
   }
+}
+
+float SdlAudioDevice::ChannelPitch(int channel) const {
+  const auto loop = pitched_.find(channel);
+  return loop == pitched_.end() ? 1.0f : loop->second->pitch.load();
 }
 
 bool SdlAudioDevice::ChannelPlaying(int channel) const { return opened_ && Mix_Playing(channel) != 0; }

@@ -7,12 +7,17 @@
 // unless that one matters more than the new sound, which is then dropped. The global pause
 // holds every channel; the music and effects volumes scale their channels at once.
 //
-// Clips are assets/audio/NAME.wav, loaded on first use. Pitch is not played: SDL2_mixer has
-// no per-channel rate.
+// Clips are assets/audio/NAME.wav, loaded on first use. A looping main voice follows its
+// source's pitch: a channel effect replaces the mixer's samples with the clip read at that
+// rate (SDL2_mixer has no per-channel rate of its own); one-shots play at their own pitch.
 //
 // Without a sound device (no driver, no hardware) one warning is logged and everything is
 // silently dropped. Tests use SDL's dummy driver (SDL_AUDIODRIVER=dummy).
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,6 +56,14 @@ class SdlAudioDevice final : public AudioDevice {
   int ChannelVolume(int channel) const;
   // Channels now held by a source's voices (main first).
   std::vector<int> ChannelsOf(const std::string& object) const;
+  // The pitch a looping main voice plays at; 1 for any other channel.
+  float ChannelPitch(int channel) const;
+
+  // Fills `outFrames` interleaved frames of `channels` samples from a looping clip of
+  // `inFrames` frames, starting at `phase` (in clip frames) and stepping `pitch` clip frames
+  // per output frame, with linear interpolation; `phase` is left where the next fill starts.
+  static void ResampleLoop(int16_t* out, size_t outFrames, int channels, const int16_t* in, size_t inFrames,
+                           double& phase, float pitch);
 
  private:
   struct Voice {
@@ -61,7 +74,19 @@ class SdlAudioDevice final : public AudioDevice {
     int priority = 128;
     long serial = 0;  // start order, to steal the oldest of equals
   };
+  // What the pitch effect of one looping channel reads; the audio thread uses it while the
+  // effect is registered.
+  struct PitchedLoop {
+    const int16_t* samples = nullptr;
+    size_t frames = 0;
+    int channels = 2;  // of the mixer's output, which the clip was converted to
+    double phase = 0;
+    std::atomic<float> pitch{1};
+  };
+  static void PitchEffect(int channel, void* stream, int length, void* data);
+
   Mix_Chunk* Clip(const std::string& name);
+  void Release(int channel);
   int PickChannel(int priority);
   void Start(const audio::PlayRecord& record, bool main);
   void StopObject(const std::string& object, bool mainOnly);
@@ -70,11 +95,14 @@ class SdlAudioDevice final : public AudioDevice {
 
   bool tried_ = false;
   bool opened_ = false;
+  int outputChannels_ = 2;
+  bool pitchable_ = false;  // the mixer's output is 16-bit, which the pitch effect writes
   float musicVolume_ = 1;
   float effectsVolume_ = 1;
   long serial_ = 0;
   std::map<std::string, Mix_Chunk*> clips_;  // nullptr: missing, reported once
   std::map<int, Voice> voices_;              // by channel
+  std::map<int, std::unique_ptr<PitchedLoop>> pitched_;  // by channel
   std::vector<Started> started_;
 };
 

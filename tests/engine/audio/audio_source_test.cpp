@@ -36,7 +36,7 @@ class AudioTest : public testing_support::EngineTest {
   static std::vector<std::string> Played() {
     std::vector<std::string> out;
     for (const auto& record : engine::audio::History()) {
-      const char* kinds[] = {"play", "once", "stop", "pause", "resume", "volume"};
+      const char* kinds[] = {"play", "once", "stop", "pause", "resume", "volume", "pitch"};
       std::string line = kinds[static_cast<int>(record.event)];
       if (!record.object.empty()) line += " " + record.object;
       if (!record.clip.empty()) line += " " + record.clip;

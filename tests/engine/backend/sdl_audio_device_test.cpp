@@ -2,10 +2,12 @@
 // reaches the mixer, and the mixer's own channel state follows it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/backend/headless_backend.h"
@@ -113,6 +115,51 @@ TEST_F(SdlAudioDeviceTest, TheRecordedHistoryIsWhatTheMixerWasAskedToPlay) {
   EXPECT_TRUE(device_->ChannelsOf("Car").empty());
   for (int channel : carChannels) EXPECT_FALSE(device_->ChannelPlaying(channel)) << channel;
   EXPECT_TRUE(device_->ChannelPlaying(musicChannel));
+}
+
+TEST_F(SdlAudioDeviceTest, ALoopingVoiceFollowsItsSourcesPitch) {
+  Start();
+  AudioSource& engineNote = Source("Engine", "engine_loop");
+  engineNote.loop = true;
+  engineNote.pitch = 1.25f;
+  engineNote.Play();
+  const int channel = device_->ChannelsOf("Engine").at(0);
+  EXPECT_FLOAT_EQ(device_->ChannelPitch(channel), 1.25f) << "the pitch it starts at";
+  engineNote.pitch = 1.26f;  // below a step: not recorded
+  engine_->RunFrame();
+  EXPECT_FLOAT_EQ(device_->ChannelPitch(channel), 1.25f);
+  engineNote.pitch = 1.8f;
+  engine_->RunFrame();
+  EXPECT_FLOAT_EQ(device_->ChannelPitch(channel), 1.8f);
+  EXPECT_EQ(audio::History().back().event, audio::Event::Pitch);
+  EXPECT_FALSE(log_.Contains(LogLevel::Info, "pitch")) << "pitch changes are not logged";
+  // Let the dummy driver's thread mix a few buffers through the pitch effect.
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  EXPECT_TRUE(device_->ChannelPlaying(channel));
+  engineNote.Stop();
+  EXPECT_FALSE(device_->ChannelPlaying(channel));
+  EXPECT_FLOAT_EQ(device_->ChannelPitch(channel), 1) << "the effect went with the voice";
+}
+
+TEST(ResampleLoopTest, ReadsTheClipAtThePitchAndWrapsAround) {
+  const std::vector<int16_t> clip = {0, 100, 200, 300};  // one channel, four frames
+  struct Case {
+    float pitch;
+    double startPhase;
+    std::vector<int16_t> out;
+    double endPhase;
+  };
+  for (const Case& c : std::vector<Case>{{1, 0, {0, 100, 200, 300, 0, 100}, 2},
+                                         {2, 0, {0, 200, 0, 200}, 0},
+                                         {0.5f, 2, {200, 250, 300, 150}, 0},
+                                         {1, 5, {100, 200}, 3}}) {
+    SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << " from " << c.startPhase);
+    std::vector<int16_t> out(c.out.size());
+    double phase = c.startPhase;
+    SdlAudioDevice::ResampleLoop(out.data(), out.size(), 1, clip.data(), clip.size(), phase, c.pitch);
+    EXPECT_EQ(out, c.out);
+    EXPECT_DOUBLE_EQ(phase, c.endPhase);
+  }
 }
 
 TEST_F(SdlAudioDeviceTest, AFullMixerGivesWayToMoreImportantSoundsOnly) {
