@@ -77,7 +77,8 @@ void AdPlaceholders::LateUpdate() {
   }
   SetShown(Rewarded, showing(AdType::kRewardedVideo));
   if (showing(AdType::kRewardedVideo)) {
-    ShowSecondsLeft(RewardedTimer, "Reward in", sdk->config().viewSeconds - sdk->ShowingSeconds(AdType::kRewardedVideo));
+    ShowSecondsLeft(RewardedTimer, "Reward in",
+                    sdk->config().viewSeconds - sdk->ShowingSeconds(AdType::kRewardedVideo));
   }
 }
 

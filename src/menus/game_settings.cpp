@@ -19,8 +19,8 @@ namespace {
 int ReadInRange(const IntPreference& preference, int low, int high) {
   const int value = preference.Get();
   if (value >= low && value <= high) return value;
-  engine::log::Warning(fmt::format("Settings: stored \"{}\" {} is outside {}..{}; using {}", preference.key, value,
-                                   low, high, preference.missing));
+  engine::log::Warning(fmt::format("Settings: stored \"{}\" {} is outside {}..{}; using {}", preference.key, value, low,
+                                   high, preference.missing));
   return preference.missing;
 }
 }  // namespace

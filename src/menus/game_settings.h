@@ -8,12 +8,12 @@ namespace game_settings {
 
 inline constexpr int kMinSensitivity = 50;   // percent
 inline constexpr int kMaxSensitivity = 200;  // percent
-inline constexpr int kCameraViews = 2;  // switchable views a player can pick besides behind
+inline constexpr int kCameraViews = 2;       // switchable views a player can pick besides behind
 
 struct Values {
-  int musicVolume = 80;    // percent
-  int effectsVolume = 100;  // percent
-  int controlMode = 1;      // 1 keyboard or gamepad, 2 on-screen touch
+  int musicVolume = 80;           // percent
+  int effectsVolume = 100;        // percent
+  int controlMode = 1;            // 1 keyboard or gamepad, 2 on-screen touch
   int steeringSensitivity = 100;  // percent
   bool autoAccelerate = false;
   int cameraView = -1;  // -1 behind, else a switchable view

@@ -47,9 +47,8 @@ void SettingsPanel::Update() {
   game_settings::Values changed = values_;
   changed.musicVolume = std::clamp(SliderPercent(MusicSlider, sliderSet_[0], values_.musicVolume), 0, 100);
   changed.effectsVolume = std::clamp(SliderPercent(EffectsSlider, sliderSet_[1], values_.effectsVolume), 0, 100);
-  changed.steeringSensitivity =
-      std::clamp(SliderPercent(SensitivitySlider, sliderSet_[2], values_.steeringSensitivity),
-                 game_settings::kMinSensitivity, game_settings::kMaxSensitivity);
+  changed.steeringSensitivity = std::clamp(SliderPercent(SensitivitySlider, sliderSet_[2], values_.steeringSensitivity),
+                                           game_settings::kMinSensitivity, game_settings::kMaxSensitivity);
   if (changed != values_) Change(changed);
 }
 

@@ -100,8 +100,8 @@ class SdlAudioDevice final : public AudioDevice {
   float musicVolume_ = 1;
   float effectsVolume_ = 1;
   long serial_ = 0;
-  std::map<std::string, Mix_Chunk*> clips_;  // nullptr: missing, reported once
-  std::map<int, Voice> voices_;              // by channel
+  std::map<std::string, Mix_Chunk*> clips_;              // nullptr: missing, reported once
+  std::map<int, Voice> voices_;                          // by channel
   std::map<int, std::unique_ptr<PitchedLoop>> pitched_;  // by channel
   std::vector<Started> started_;
 };
