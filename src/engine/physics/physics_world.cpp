@@ -126,8 +126,7 @@ void PhysicsWorld::FreeWhenEmpty() {
 // ---------------------------------------------------------------- bodies
 
 b2Body* PhysicsWorld::FindBody(const Rigidbody& body) const {
-  auto it = bodyIndex_.find(&body);
-  return it == bodyIndex_.end() ? nullptr : it->second.body;
+  return body.body_;
 }
 
 b2Body* PhysicsWorld::BodyOf(Rigidbody& rigidbody) {
@@ -147,7 +146,8 @@ b2Body* PhysicsWorld::BodyOf(Rigidbody& rigidbody) {
   record.lastAngle = def.angle;
   const long sequence = ++nextSequence_;
   bodies_.emplace(sequence, record);
-  bodyIndex_[&rigidbody] = {sequence, record.body};
+  bodyIndex_[&rigidbody] = sequence;
+  rigidbody.body_ = record.body;
   UpdateMass(record.body, rigidbody);
   return record.body;
 }
@@ -182,7 +182,7 @@ void PhysicsWorld::SetKinematic(Rigidbody& rigidbody, bool kinematic) {
 void PhysicsWorld::Teleport(Rigidbody& rigidbody) {
   auto it = bodyIndex_.find(&rigidbody);
   if (it == bodyIndex_.end()) return;
-  BodyRecord& record = bodies_.at(it->second.sequence);
+  BodyRecord& record = bodies_.at(it->second);
   const Transform& transform = rigidbody.transform();
   const float yaw = ground::YawOf(transform.rotation());
   record.lastPosition = PlanePositionOf(transform);
@@ -201,9 +201,10 @@ void PhysicsWorld::ForgetRigidbody(Rigidbody& rigidbody) {
     FreeWhenEmpty();
     return;
   }
-  BodyRecord record = bodies_.at(it->second.sequence);
-  bodies_.erase(it->second.sequence);
+  BodyRecord record = bodies_.at(it->second);
+  bodies_.erase(it->second);
   bodyIndex_.erase(it);
+  rigidbody.body_ = nullptr;
   for (auto& [sequence, collider] : colliders_) {
     if (collider.body == record.body) {
       collider.body = nullptr;  // DestroyBody takes the fixtures with it
@@ -357,9 +358,10 @@ void PhysicsWorld::OnDestroying(Object& object) {
   }
   for (Collider* collider : survivors) RemoveCollider(*collider, false);
   auto it = bodyIndex_.find(rigidbody);
-  world_.DestroyBody(bodies_.at(it->second.sequence).body);
-  bodies_.erase(it->second.sequence);
+  world_.DestroyBody(bodies_.at(it->second).body);
+  bodies_.erase(it->second);
   bodyIndex_.erase(it);
+  rigidbody->body_ = nullptr;
   for (auto& [sequence, record] : colliders_) {
     if (record.rigidbody == rigidbody) {
       record.body = nullptr;

@@ -121,11 +121,7 @@ class PhysicsWorld final : public FrameSystem, private b2ContactListener {
 
   b2World world_;
   std::map<long, BodyRecord> bodies_;                     // by creation order
-  struct BodyIndexEntry {
-    long sequence;
-    b2Body* body;  // read on every velocity get and set
-  };
-  std::unordered_map<const Rigidbody*, BodyIndexEntry> bodyIndex_;
+  std::unordered_map<const Rigidbody*, long> bodyIndex_;
   std::map<long, ColliderRecord> colliders_;              // by creation order
   std::unordered_map<const Collider*, long> colliderIndex_;
   std::map<long, Record2D> colliders2D_;

@@ -6,11 +6,13 @@
 #include "packs/vehicles/input_controller.h"
 #include "packs/vehicles/vehicle_control.h"
 #include "platform/physics.h"
+#include "platform/time.h"
 
 namespace vehicles {
 
 namespace {
 constexpr float kRadToDeg = 57.29577951308232f;
+constexpr int kSenseEvery = 2;  // steps between obstacle rays
 }
 
 VehicleControl* AIVehicle::control() const {
@@ -28,9 +30,26 @@ float AIVehicle::ObstacleAhead() const {
   return hit.distance;
 }
 
+float AIVehicle::SensedObstacle(float forwardSpeed) {
+  if (sensing_ && stepsToSense_ > 0) {
+    --stepsToSense_;
+    if (lastObstacle_ >= 0) {
+      lastObstacle_ = std::max(lastObstacle_ - std::max(forwardSpeed, 0.0f) * engine::Time::fixedDeltaTime(), 0.0f);
+    }
+    return lastObstacle_;
+  }
+  lastObstacle_ = ObstacleAhead();
+  // After the first ray cars fall into step by their handle, so the rays of a scene's
+  // traffic do not all land on the same steps.
+  stepsToSense_ = sensing_ ? kSenseEvery - 1 : static_cast<int>(GetHandle().index % kSenseEvery);
+  sensing_ = true;
+  return lastObstacle_;
+}
+
 void AIVehicle::FixedUpdate() {
   VehicleControl* car = control();
   if (!car) return;
+  if (vehicleStatus != VehicleStatus::AI) sensing_ = false;  // looks ahead at once when it drives again
   switch (vehicleStatus) {
     case VehicleStatus::EmptyOff:
     case VehicleStatus::EmptyOn:
@@ -89,12 +108,12 @@ void AIVehicle::DriveWaypoints(VehicleControl& car) {
 
   float desired = cruiseSpeed;
   if (std::abs(error) > 45) desired = std::min(desired, cruiseSpeed * 0.5f);  // slow in sharp turns
-  const float obstacle = ObstacleAhead();
+  const float speed = car.ForwardSpeed();
+  const float obstacle = SensedObstacle(speed);
   if (obstacle >= 0) {
     const float room = (obstacle - stopDistance) / std::max(sensorLength - stopDistance, 0.1f);
     desired = std::min(desired, cruiseSpeed * std::clamp(room, 0.0f, 1.0f));
   }
-  const float speed = car.ForwardSpeed();
   float throttle = std::clamp((desired - speed) * 0.5f, 0.0f, 1.0f);
   float brake = 0;
   if (desired < 0.05f || speed > desired + 0.5f) {
