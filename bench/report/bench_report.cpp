@@ -66,6 +66,8 @@ std::string Number(double value, const std::string& unit) {
     std::snprintf(text, sizeof text, "%.2f ms", value / 1e6);
   } else if (unit == "ns" && value >= 1e3) {
     std::snprintf(text, sizeof text, "%.1f us", value / 1e3);
+  } else if (unit.empty()) {
+    std::snprintf(text, sizeof text, "%.4g", value);  // counts: a rare allocation must show
   } else {
     std::snprintf(text, sizeof text, value >= 100 ? "%.0f %s" : "%.2f %s", value, unit.c_str());
   }
