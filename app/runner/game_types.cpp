@@ -9,6 +9,8 @@
 #include "packs/motor/third_person_character.h"
 #include "packs/tween/tween.h"
 #include "packs/vehicles/register_vehicle_types.h"
+#include "presentation/game_tutorial.h"
+#include "presentation/rotators.h"
 #include "state/register_state_types.h"
 #include "store/register_store_types.h"
 
@@ -27,6 +29,8 @@ void RegisterGameTypes() {
   packs::RegisterMinimapTypes();
   packs::RegisterMotorTypes();
   packs::RegisterTweenTypes();
+  RegisterTutorialTypes();
+  RegisterRotatorTypes();
 }
 
 }  // namespace runner

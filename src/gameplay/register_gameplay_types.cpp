@@ -1,8 +1,10 @@
 #include "gameplay/register_gameplay_types.h"
 
 #include "gameplay/city_level_starter.h"
+#include "gameplay/hazards.h"
 #include "gameplay/krt_game_controller.h"
 #include "gameplay/level_model.h"
+#include "gameplay/reward_spinner.h"
 #include "platform/registry.h"
 
 void RegisterGameplayTypes() {
@@ -37,4 +39,6 @@ void RegisterGameplayTypes() {
       .Op("ActivateFinishPoint", &KRT_GameController::ActivateFinishPoint)
       .Op("SpecifyCurrentLevel", &KRT_GameController::SpecifyCurrentLevel);
   engine::RegisterComponent<CityLevelStarter>("CityLevelStarter");
+  RegisterHazardTypes();
+  RegisterRewardSpinnerTypes();
 }
