@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/time.h"
+#include "presentation/game_tutorial.h"
+#include "runner/game_types.h"
+#include "state/game_manager.h"
+#include "state/level_check_target.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+// Stands in for the gameplay controller: counts the level checks a completed task asks for.
+struct CheckCounter : engine::Behaviour, LevelCheckTarget {
+  int checks = 0;
+  void OnLevelCheck(int) override { ++checks; }
+  void SetTimerPaused(bool) override {}
+};
+
+class GameTutorialTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    GameManager::ResetForTests();
+    StartRuntime();
+    runner::RegisterGameTypes();
+    engine::GameObject* controller = engine::CreateGameObject("GameController");
+    controller->set_tag("GameController");
+    counter_ = controller->AddComponent<CheckCounter>();
+    GameManager::Instance().Objectives = 1;
+  }
+  void TearDown() override { GameManager::ResetForTests(); }
+
+  GameTutorial& Make(int panels) {
+    engine::GameObject* frame = engine::CreateGameObject("MsgPanel");
+    frame->SetActive(false);
+    tutorial_ = engine::CreateGameObject("Tutorial")->AddComponent<GameTutorial>();
+    tutorial_->MsgPanel = frame;
+    for (int i = 0; i < panels; ++i) {
+      engine::GameObject* panel = engine::CreateGameObject("Step" + std::to_string(i + 1));
+      panel->SetActive(false);
+      tutorial_->Instruction.emplace_back(panel);
+    }
+    Frames(1);
+    return *tutorial_;
+  }
+  // Which panels show, with the frame first.
+  std::vector<bool> Showing() const {
+    std::vector<bool> shown = {tutorial_->MsgPanel->activeSelf()};
+    for (const auto& panel : tutorial_->Instruction) shown.push_back(panel->activeSelf());
+    return shown;
+  }
+
+  CheckCounter* counter_ = nullptr;
+  GameTutorial* tutorial_ = nullptr;
+};
+
+TEST_F(GameTutorialTest, StepsThroughThePanelsAndCompletesOneTaskAtTheEnd) {
+  GameTutorial& t = Make(3);
+  EXPECT_EQ(Showing(), (std::vector<bool>{true, true, false, false}));
+  EXPECT_EQ(t.x, 1);
+
+  t.ShowInstruction(2);  // not the step showing
+  EXPECT_EQ(Showing(), (std::vector<bool>{true, true, false, false}));
+
+  t.ShowInstruction(1);
+  EXPECT_EQ(Showing(), (std::vector<bool>{false, false, false, false}));
+  t.ShowInstruction(1);  // between steps: ignored
+  t.ShowInstruction(2);
+  Seconds(2.9f);
+  EXPECT_EQ(Showing(), (std::vector<bool>{false, false, false, false}));
+  Seconds(0.2f);
+  EXPECT_EQ(Showing(), (std::vector<bool>{true, false, true, false}));
+
+  t.ShowInstruction(2);
+  Seconds(3.1f);
+  EXPECT_EQ(Showing(), (std::vector<bool>{true, false, false, true}));
+  t.ShowInstruction(3);
+  Seconds(2.9f);
+  EXPECT_EQ(counter_->checks, 0);
+  Seconds(0.2f);
+  EXPECT_EQ(counter_->checks, 1);
+  EXPECT_EQ(GameManager::Instance().Objectives, 0);
+  EXPECT_EQ(Showing(), (std::vector<bool>{false, false, false, false}));
+  t.ShowInstruction(4);
+  Seconds(4);
+  EXPECT_EQ(counter_->checks, 1) << "the task is reported once";
+}
+
+TEST_F(GameTutorialTest, AcknowledgingWhileTimeStandsStillStartsItAgain) {
+  GameTutorial& t = Make(2);
+  engine::Time::set_timeScale(0);
+  t.ShowInstruction(1);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+  Seconds(3.1f);
+  EXPECT_EQ(Showing(), (std::vector<bool>{true, false, true}));
+}
+
+TEST_F(GameTutorialTest, AnEmptyListIsRefusedWithTheObjectNamed) {
+  GameTutorial& t = Make(0);
+  EXPECT_TRUE(log_.Contains(engine::LogLevel::Error,
+                            "GameTutorial on \"Tutorial\" has no Instruction panels; the tutorial does not run"));
+  EXPECT_FALSE(t.MsgPanel->activeSelf());
+  EXPECT_FALSE(t.nextMsg);
+  t.ShowInstruction(0);
+  t.ShowInstruction(1);
+  Seconds(4);
+  EXPECT_EQ(counter_->checks, 0);
+}
+
+}  // namespace
