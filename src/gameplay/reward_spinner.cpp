@@ -9,7 +9,7 @@
 #include "platform/random.h"
 #include "platform/registry.h"
 #include "platform/transform.h"
-#include "state/preference_keys.h"
+#include "state/cash.h"
 
 namespace {
 struct Box {
@@ -26,9 +26,10 @@ constexpr std::array<Box, 5> kBoxes = {{
     {"Box5", 10, "10x = ", "You Got 1000 Coins"},
 }};
 
-// Scene data may set a reward large enough to overflow; cash saturates instead of wrapping.
-int32_t Saturate(int64_t value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+// Scene data may set a reward large enough to overflow the product; it saturates instead.
+int32_t Amount(int32_t reward, int32_t factor) {
+  return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(reward) * factor,
+                                                  std::numeric_limits<int32_t>::min(),
                                                   std::numeric_limits<int32_t>::max()));
 }
 }  // namespace
@@ -66,9 +67,9 @@ void Rewardvideoad::animComplete() {
 void RewardDetect::OnTriggerEnter2D(engine::Collider2D& other) {
   for (const Box& box : kBoxes) {
     if (!other.gameObject().CompareTag(box.tag)) continue;
-    const int32_t amount = Saturate(static_cast<int64_t>(reward) * box.factor);
+    const int32_t amount = Amount(reward, box.factor);
     engine::log::Info(box.logPrefix + std::to_string(amount));
-    pref_keys::Cash.Set(Saturate(static_cast<int64_t>(pref_keys::Cash.Get()) + amount));
+    cash::Add(amount);
     engine::SetActive(textpanel, true);
     if (engine::Text* text = Rewardtext.get()) text->text = box.announcement;
     return;
