@@ -36,7 +36,10 @@ void gameOver::Hit() {
   count1 = 0;
   engine::log::Info("hhhhhsdfask333");
   if (Count == kFailingHit - 1) {
-    if (KRT_GameController* controller = KRT_GameController::instance.get()) {
+    KRT_GameController* controller = KRT_GameController::instance.get();
+    if (controller && controller->OutcomeDecided()) {
+      // A level already won or lost keeps its own panel.
+    } else if (controller) {
       controller->DisableAudio();
       engine::SetActive(controller->Game_Elements.LevelFailed, true);
     } else {

@@ -75,6 +75,18 @@ TEST_F(HazardsTest, FifthHitOverAllObstaclesFailsAndLaterHitsOnlyCount) {
   EXPECT_TRUE(c.IsInvoking("GameTimer"));
 }
 
+TEST_F(HazardsTest, AFifthHitAfterAWinLeavesTheWinPanelAlone) {
+  KRT_GameController& c = Begin();
+  gameOver& cone = Obstacle("Cone");
+  Frames(1);
+  GameManager::Instance().TaskComplete();
+  Seconds(2);
+  ASSERT_TRUE(Shown(c.Game_Elements.LevelComplete));
+  for (int hit = 0; hit < 5; ++hit) cone.Hit();
+  EXPECT_EQ(gameOver::Count, 5);
+  EXPECT_FALSE(Shown(c.Game_Elements.LevelFailed));
+}
+
 TEST_F(HazardsTest, TheCarBumpingAnObstacleCountsAndOtherObjectsDoNot) {
   Begin();
   Obstacle("Cone", {200, 0, 10});
