@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "gameplay/gameplay_scene_fixture.h"
 #include "platform/time.h"
+#include "platform/ui.h"
 #include "presentation/game_tutorial.h"
 #include "runner/game_types.h"
 #include "state/game_manager.h"
@@ -106,6 +108,30 @@ TEST_F(GameTutorialTest, AnEmptyListIsRefusedWithTheObjectNamed) {
   t.ShowInstruction(1);
   Seconds(4);
   EXPECT_EQ(counter_->checks, 0);
+}
+
+}  // namespace
+
+namespace {
+
+using testing_support::GameplaySceneTest;
+using TutorialSceneTest = GameplaySceneTest;
+
+TEST_F(TutorialSceneTest, DayLevelOneOpensWithTheTipsAndTheirTaskLeadsToTheFirstMarker) {
+  KRT_GameController& c = StartLevel(1);
+  c.Init();
+  Frames(2);
+  EXPECT_EQ(GameManager::Instance().Objectives, 3);
+  for (int step = 1; step <= 3; ++step) {
+    SCOPED_TRACE(step);
+    const std::string ok = "Canvas/Tutorial/Step" + std::to_string(step) + "/OK";
+    ASSERT_TRUE(Find(ok.c_str())->GetComponent<engine::Button>()->Click());
+    Seconds(3.1f);
+  }
+  EXPECT_EQ(GameManager::Instance().Objectives, 2);
+  EXPECT_FALSE(Shown(c.Levels[0].Objectives[0].FinishPoint)) << "the tutorial is put away";
+  EXPECT_TRUE(Shown(c.Levels[0].Objectives[1].FinishPoint));
+  EXPECT_EQ(c.Game_Elements.InstructionText->text, "Level 1: reach point 1");
 }
 
 }  // namespace
