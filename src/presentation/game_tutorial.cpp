@@ -31,6 +31,15 @@ void GameTutorial::Start() {
   x += 1;
 }
 
+void GameTutorial::OnDisable() {
+  if (!nextMsg) return;
+  nextMsg = false;
+  engine::SetActive(MsgPanel, false);
+  if (x >= 1 && x <= static_cast<int>(Instruction.size())) {
+    engine::SetActive(Instruction[static_cast<size_t>(x - 1)], false);
+  }
+}
+
 void GameTutorial::ShowInstruction(int count) {
   if (!nextMsg || count != x || count < 1 || count > static_cast<int>(Instruction.size())) return;
   x = count + 1;

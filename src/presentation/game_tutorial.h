@@ -17,6 +17,8 @@ class GameTutorial : public engine::Behaviour {
   int32_t x = 0;
 
   void Start() override;
+  // Put away (its level over, or its task done some other way): the step showing goes too.
+  void OnDisable() override;
   // Acknowledges step `count` (from 1); any other step, or a call between steps, does nothing.
   void ShowInstruction(int count);
   engine::Sequence NextMessage(int count);

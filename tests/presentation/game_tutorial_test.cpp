@@ -134,4 +134,15 @@ TEST_F(TutorialSceneTest, DayLevelOneOpensWithTheTipsAndTheirTaskLeadsToTheFirst
   EXPECT_EQ(c.Game_Elements.InstructionText->text, "Level 1: reach point 1");
 }
 
+TEST_F(TutorialSceneTest, ItsTaskDoneAnotherWayTakesTheShowingTipAlong) {
+  KRT_GameController& c = StartLevel(1);
+  c.Init();
+  Frames(2);
+  ASSERT_TRUE(Find("Canvas/Tutorial/Step1")->activeSelf());
+  GameManager::Instance().TaskComplete();
+  Frames(1);
+  EXPECT_FALSE(Find("Canvas/Tutorial/Step1")->activeSelf());
+  EXPECT_FALSE(Find("Canvas/Tutorial/MsgPanel")->activeSelf());
+}
+
 }  // namespace
