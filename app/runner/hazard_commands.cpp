@@ -32,8 +32,7 @@ std::string HazardsReport(Session&) {
   }
   engine::Json targets = engine::Json::array();
   for (const AllCollisions* target : engine::FindObjectsOfType<AllCollisions>(true)) {
-    targets.push_back({{"path", engine::scene_io::PathOf(target->gameObject())},
-                       {"isTriggered", target->isTriggered}});
+    targets.push_back({{"path", engine::scene_io::PathOf(target->gameObject())}, {"isTriggered", target->isTriggered}});
   }
   engine::Json report = {{"Count", gameOver::Count},
                          {"obstacles", std::move(obstacles)},

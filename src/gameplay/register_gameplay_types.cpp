@@ -5,6 +5,7 @@
 #include "gameplay/krt_game_controller.h"
 #include "gameplay/level_model.h"
 #include "gameplay/reward_spinner.h"
+#include "gameplay/selection_controller.h"
 #include "platform/registry.h"
 
 void RegisterGameplayTypes() {
@@ -39,6 +40,7 @@ void RegisterGameplayTypes() {
       .Op("ActivateFinishPoint", &KRT_GameController::ActivateFinishPoint)
       .Op("SpecifyCurrentLevel", &KRT_GameController::SpecifyCurrentLevel);
   engine::RegisterComponent<CityLevelStarter>("CityLevelStarter");
+  RegisterSelectionControllerType();
   RegisterHazardTypes();
   RegisterRewardSpinnerTypes();
 }

@@ -28,9 +28,8 @@ constexpr std::array<Box, 5> kBoxes = {{
 
 // Scene data may set a reward large enough to overflow the product; it saturates instead.
 int32_t Amount(int32_t reward, int32_t factor) {
-  return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(reward) * factor,
-                                                  std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(std::clamp<int64_t>(
+      static_cast<int64_t>(reward) * factor, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 }  // namespace
 

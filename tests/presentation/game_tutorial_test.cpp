@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include "game/game_module.h"
 #include "gameplay/gameplay_scene_fixture.h"
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "presentation/game_tutorial.h"
-#include "runner/game_types.h"
 #include "state/game_manager.h"
 #include "state/level_check_target.h"
 #include "support/engine_fixture.h"
@@ -23,15 +23,15 @@ struct CheckCounter : engine::Behaviour, LevelCheckTarget {
 class GameTutorialTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
-    GameManager::ResetForTests();
+    GameManager::ResetForNewRun();
     StartRuntime();
-    runner::RegisterGameTypes();
+    game::RegisterTypes();
     engine::GameObject* controller = engine::CreateGameObject("GameController");
     controller->set_tag("GameController");
     counter_ = controller->AddComponent<CheckCounter>();
     GameManager::Instance().Objectives = 1;
   }
-  void TearDown() override { GameManager::ResetForTests(); }
+  void TearDown() override { GameManager::ResetForNewRun(); }
 
   GameTutorial& Make(int panels) {
     engine::GameObject* frame = engine::CreateGameObject("MsgPanel");

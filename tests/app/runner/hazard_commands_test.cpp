@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "game/game_module.h"
 #include "gameplay/hazards.h"
 #include "platform/json.h"
 #include "platform/object.h"
 #include "state/game_manager.h"
-#include "state/save_data.h"
 #include "support/runner_fixture.h"
 
 namespace {
@@ -20,13 +20,9 @@ class HazardCommandsTest : public testing_support::RunnerTest {
 
   void SetUp() override {
     options_.assetsDir = CURBSIDE_ASSETS_DIR;
-    GameManager::ResetForTests();
-    SaveData::Instance.reset();
+    game::ResetForNewRun();
   }
-  void TearDown() override {
-    GameManager::ResetForTests();
-    SaveData::Instance.reset();
-  }
+  void TearDown() override { game::ResetForNewRun(); }
   void AfterScript(runner::Session&) override {
     const engine::GameObject* panel = engine::GameObject::Find("Canvas/LevelFailed");
     failedPanelShown_ = panel && panel->activeInHierarchy();
@@ -57,7 +53,7 @@ TEST_F(HazardCommandsTest, DrivingIntoTheConeFiveTimesFailsTheLevel) {
   EXPECT_EQ(report["obstacles"][0]["flashing"], true);
   EXPECT_EQ(report["obstacles"][1]["flashing"], false);
 
-  GameManager::ResetForTests();
+  game::ResetForNewRun();
   ASSERT_EQ(Run(script + "drive 1 0\nwait 2\ndrive 0 0 1\nwait 4\ndump hazards\n"), runner::ExitCode::Ok);
   report = LastReport();
   EXPECT_EQ(report["Count"], 5);
