@@ -19,8 +19,9 @@ constexpr float kStep = 0.02f;  // a frame of one physics step
 // Both sides run the same steps from the same start: traffic queues and bunches, so a step
 // costs what it does at its point of the run.
 constexpr int kSteps = 3000;
-// Frames before measuring, so the lists that grow with the world have grown.
-constexpr int kWarmUp = 50;
+// Frames before measuring, so the lists that grow with the world (trigger pairs, candidate
+// pairs, contacts) have reached their size: a steady-state frame reuses them.
+constexpr int kWarmUp = 500;
 
 struct City {
   engine::Engine headless{std::make_unique<engine::HeadlessBackend>()};

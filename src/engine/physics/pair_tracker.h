@@ -48,6 +48,10 @@ class PairTracker {
     RemoveIf([&](const Slot& slot) { return slot.first.first == sequence || slot.first.second == sequence; }, out);
   }
   size_t size() const { return pairs_.size(); }
+  void Reserve(size_t pairs) {
+    pairs_.reserve(pairs);
+    exits_.reserve(pairs);
+  }
 
  private:
   // Removes the matching pairs in key order, each one's exit appended to `exits` if given.

@@ -108,7 +108,19 @@ PhysicsWorld* PhysicsWorld::Existing() {
   return engine ? engine->existingPhysics() : nullptr;
 }
 
-PhysicsWorld::PhysicsWorld() : world_(b2Vec2(0, 0)) { world_.SetContactListener(this); }
+PhysicsWorld::PhysicsWorld() : world_(b2Vec2(0, 0)) {
+  world_.SetContactListener(this);
+  // Room for a busy city block up front, so the per-step lists rarely grow mid-level (a few
+  // kilobytes); past this they grow once to the busiest step and are reused from then on.
+  contacts_.reserve(64);
+  deliveringContacts_.reserve(64);
+  stepChanges_.reserve(256);
+  pendingExits_.reserve(256);  // the two swap every step
+  scratchFound_.reserve(64);
+  scratchCandidates_.reserve(512);
+  fixedPairs_.reserve(128);
+  triggers_.Reserve(256);
+}
 
 PhysicsWorld::~PhysicsWorld() { world_.SetContactListener(nullptr); }
 

@@ -12,7 +12,7 @@ namespace vehicles {
 
 namespace {
 constexpr float kRadToDeg = 57.29577951308232f;
-constexpr int kSenseEvery = 2;  // steps between obstacle rays
+constexpr int kSenseEvery = 3;  // steps between obstacle rays
 }
 
 VehicleControl* AIVehicle::control() const {

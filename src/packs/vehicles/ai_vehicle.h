@@ -27,8 +27,8 @@ class AIVehicle : public engine::Behaviour {
   VehicleControl* control() const;
   // Distance to the obstacle ahead, or a negative value when the road is clear.
   float ObstacleAhead() const;
-  // What the driver goes by: the ray every other step, and on the step between the last
-  // reading less the distance driven since (an obstacle is then seen one step late at most).
+  // What the driver goes by: the ray every third step, and on the steps between the last
+  // reading less the distance driven since (an obstacle is then seen two steps late at most).
   float SensedObstacle(float forwardSpeed);
 
   void OnEnable() override { sensing_ = false; }

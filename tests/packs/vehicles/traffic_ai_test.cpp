@@ -71,7 +71,7 @@ TEST_F(TrafficAiTest, StopsBehindABlockedCarWithoutHittingIt) {
   EXPECT_GT(Speed(car), 5);
 }
 
-// The ray runs every other step; between rays the driver goes by the last reading less the
+// The ray runs every third step; between rays the driver goes by the last reading less the
 // distance it drove since. Whatever the speed and however late the obstacle shows up, it
 // must still stop short of it.
 struct BrakeCase {
