@@ -107,7 +107,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, TrafficBrakesInTime,
                          testing::Values(BrakeCase{"SlowClose", 6, 12, 0}, BrakeCase{"TownSpeed", 8, 30, 0},
                                          BrakeCase{"FastFar", 12, 40, 0},
                                          BrakeCase{"AppearsAtTheSensorEdge", 8, 14, 3},
-                                         BrakeCase{"AppearsWellInsideTheSensor", 6, 11, 3}),
+                                         BrakeCase{"AppearsWellInsideTheSensor", 6, 11, 3},
+                                         BrakeCase{"CutsInClose", 8, 9, 3},
+                                         BrakeCase{"CutsInCloseAStepLater", 8, 9, 3.02f},
+                                         BrakeCase{"CutsInCloseTwoStepsLater", 8, 9, 3.04f}),
                          [](const testing::TestParamInfo<BrakeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TrafficAiTest, EmptyCarsHoldStill) {
