@@ -289,21 +289,34 @@ std::string KeepAside(const std::string& path, const std::string& suffix) {
   return base;
 }
 
-int RemoveStaleTemporaries(const std::string& path) {
+int RemoveStaleTemporaries(const std::string& path, bool* exists) {
   const std::filesystem::path target(path);
-  const std::string prefix = target.filename().string() + ".tmp.";
+  const std::string file = target.filename().string();
+  const std::string prefix = file + ".tmp.";
   const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
+  auto isRegular = [](const std::string& found, const dirent& entry) {
+    struct stat info {};
+    return entry.d_type == DT_REG || ((entry.d_type == DT_LNK || entry.d_type == DT_UNKNOWN) &&
+                                      ::stat(found.c_str(), &info) == 0 && S_ISREG(info.st_mode));
+  };
   // Runs on every load of a store: a plain directory read, with paths built only for a match.
   DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return 0;
+  if (!dir) {
+    if (exists) *exists = Exists(path);  // a folder that cannot be listed may still hold it
+    return 0;
+  }
+  if (exists) *exists = false;
   int removed = 0;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view name = entry->d_name;
+    if (exists && name == file) {
+      *exists = isRegular(path, *entry);
+      continue;
+    }
     // mkstemp's six characters, nothing more: other files are not ours to remove.
     if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix) continue;
     const std::string found = (std::filesystem::path(folder) / name).string();
-    struct stat info {};
-    if (entry->d_type != DT_REG && (::stat(found.c_str(), &info) != 0 || !S_ISREG(info.st_mode))) continue;
+    if (!isRegular(found, *entry)) continue;
     if (::unlink(found.c_str()) == 0) {
       ++removed;
       log::Info(fmt::format("files: removed '{}', left by an interrupted write", found));
