@@ -89,18 +89,19 @@ TEST_F(FilesTest, ExistsCountsRegularFilesOnly) {
 // The save load asks the stale-temporary sweep, which reads the folder anyway, instead of a
 // separate stat: its answer must be Exists' for every kind of entry.
 TEST_F(FilesTest, TheSweepTellsExistenceAsExistsDoes) {
-  WriteRaw(dir_ / "file", "x");
-  std::filesystem::create_directories(dir_ / "folder");
-  std::filesystem::create_symlink(dir_ / "file", dir_ / "link");
-  std::filesystem::create_symlink(dir_ / "absent", dir_ / "dangling");
+  const std::filesystem::path& dir = dir_.path();
+  WriteRaw(dir / "file", "x");
+  std::filesystem::create_directories(dir / "folder");
+  std::filesystem::create_symlink(dir / "file", dir / "link");
+  std::filesystem::create_symlink(dir / "absent", dir / "dangling");
   for (const char* name : {"file", "folder", "link", "dangling", "absent"}) {
-    const std::string path = dir_ / name;
+    const std::string path = dir / name;
     bool exists = !files::Exists(path);
     files::RemoveStaleTemporaries(path, &exists);
     EXPECT_EQ(exists, files::Exists(path)) << name;
   }
   bool exists = true;
-  files::RemoveStaleTemporaries((dir_ / "no-folder" / "file").string(), &exists);
+  files::RemoveStaleTemporaries((dir / "no-folder" / "file").string(), &exists);
   EXPECT_FALSE(exists);
 }
 
