@@ -9,6 +9,7 @@
 #include "packs/motor/third_person_character.h"
 #include "packs/tween/tween.h"
 #include "packs/vehicles/register_vehicle_types.h"
+#include "presentation/text_typer.h"
 #include "state/register_state_types.h"
 #include "store/register_store_types.h"
 
@@ -22,6 +23,7 @@ void RegisterGameTypes() {
   RegisterStoreTypes();
   RegisterStateTypes();
   RegisterGameplayTypes();
+  RegisterTextTyperType();
   RegisterSelectionControllerType();
   RegisterMenuTypes();
   packs::RegisterMinimapTypes();
