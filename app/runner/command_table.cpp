@@ -20,6 +20,7 @@ const std::vector<Command>& CommandTable() {
       {"getout", "getout", 0, 0, GetOutCommand},
       {"task", "task", 0, 0, TaskCommand},
       {"lose", "lose [REASON]", 0, 1, LoseCommand},
+      {"driveto", "driveto PATH [SPEED]", 1, 2, DriveToCommand},
   };
   return table;
 }
@@ -30,6 +31,7 @@ const std::vector<DumpSubject>& DumpSubjects() {
       {"bodies", BodiesReport},
       {"game", GameReport},
       {"ads", AdsReport},
+      {"rides", RidesReport},
   };
   return subjects;
 }
