@@ -112,7 +112,9 @@ void Parking::TwoDoorStep(int count, engine::GameObject& car) {
 
 void Parking::FourDoorStep(int count, engine::GameObject& car) {
   GameObjects& registry = *GameObjects::Instance;
-  if (registry.passengers.size() < 2) return;
+  // A one-passenger ride works in a four-door car too: asking for two riders here would hold
+  // the car in the zone for good.
+  if (!Entry(registry.passengers, 0)) return;
   if (count == 1 && is_pick_point) {
     scripts.clear();
     for (auto* seat : car.GetComponents<CarComponentsForPassenger>()) scripts.push_back(seat);
