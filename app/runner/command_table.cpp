@@ -21,6 +21,7 @@ const std::vector<Command>& CommandTable() {
       {"task", "task", 0, 0, TaskCommand},
       {"lose", "lose [REASON]", 0, 1, LoseCommand},
       {"driveto", "driveto PATH [SPEED]", 1, 2, DriveToCommand},
+      {"level", "level N", 1, 1, LevelCommand},
   };
   return table;
 }

@@ -22,6 +22,7 @@
 #include "platform/time.h"
 #include "runner/command_table.h"
 #include "runner/session.h"
+#include "state/game_manager.h"
 
 namespace runner {
 
@@ -108,6 +109,18 @@ bool DriveToCommand(Session& session, const Args& args, std::string& error) {
   }
   controls->SetHeldInput(0, 0, 0, false);
   if (!PlayersCar()) session.out() << "driveto: nobody drives a car\n";
+  return true;
+}
+
+// level N: the level the next gameplay scene runs, as a level button would set it.
+bool LevelCommand(Session&, const Args& args, std::string& error) {
+  char* end = nullptr;
+  const long level = std::strtol(args[0].c_str(), &end, 10);
+  if (args[0].empty() || *end != '\0' || level < 1 || level > 1000) {
+    error = fmt::format("\"{}\" is not a level number from 1 to 1000", args[0]);
+    return false;
+  }
+  GameManager::Instance().CurrentLevel = static_cast<int32_t>(level);
   return true;
 }
 
