@@ -52,7 +52,7 @@ void Parking::OnTriggerStay(engine::Collider& other) {
     if (meter && meter->fillAmount() >= 1 && !once) {
       once = true;
       registry->isParking = true;
-      if (auto* body = other.GetComponent<engine::Rigidbody>()) body->set_isKinematic(true);
+      if (engine::Rigidbody* body = other.attachedRigidbody()) body->set_isKinematic(true);
       registry->ParkingCounter += 1;
       RideStep(registry->ParkingCounter, other.gameObject());
     }
