@@ -100,6 +100,12 @@ bool DriveToCommand(Session& session, const Args& args, std::string& error) {
     gap.y = 0;
     const float ahead = glm::dot(gap, car->transform().forward());
     if (ahead <= 0.3f && std::abs(car->ForwardSpeed()) < 0.05f) break;
+    const engine::Rigidbody* body = car->body();
+    if (body && body->isKinematic()) {
+      // Held by a zone, a target or a call: the player could not drive on either.
+      session.out() << fmt::format("driveto: the car is held {:.1f} units from {}\n", glm::length(gap), args[0]);
+      break;
+    }
     if (engine::Time::unscaledTime() - start > kGiveUpSeconds) {
       session.out() << fmt::format("driveto: gave up {:.1f} units short of {}\n", glm::length(gap), args[0]);
       break;
