@@ -39,7 +39,8 @@ TEST_F(ControllerStartupTest, CityLevelWaitsForInitThenKeepsOnlyItsOwnRoot) {
   EXPECT_TRUE(Shown(c.Levels[0].LevelObject));
   for (size_t i = 1; i < c.Levels.size(); ++i) EXPECT_FALSE(c.Levels[i].LevelObject) << "entry " << i;
   EXPECT_EQ(TimerText(c), "01:29") << "90 seconds, and the first tick already counted";
-  EXPECT_EQ(c.Game_Elements.InstructionText->text, "Level 1: reach point 1");
+  EXPECT_EQ(c.Game_Elements.InstructionText->text, c.Levels[0].Objectives[0].Instruction);
+  EXPECT_FALSE(c.Levels[0].Objectives[0].Instruction.empty());
   EXPECT_TRUE(Shown(c.Levels[0].Objectives[0].FinishPoint));
   EXPECT_FALSE(Shown(c.Levels[0].Objectives[1].FinishPoint));
   EXPECT_NE(Find("SFXController/FX_AudioSource"), nullptr);
@@ -52,7 +53,7 @@ TEST_F(ControllerStartupTest, GettingIntoTheCarBeginsACityLevelOnce) {
   vehicles::InputController::instance->GetIn();
   Seconds(4);
   EXPECT_EQ(c.FinishCount, 1);
-  EXPECT_EQ(GameManager::Instance().Objectives, 1);
+  EXPECT_EQ(GameManager::Instance().Objectives, static_cast<int>(c.Levels[1].Objectives.size()));
   EXPECT_TRUE(GameManager::Instance().Initialized) << "the first start ran with the level";
 }
 

@@ -53,6 +53,15 @@ TEST_F(PlayerCarTest, CityCarAnswersDriveInputAfterGetInAndStopsAfterGetOut) {
   EXPECT_LT(Travelled(car, left), 0.01f);
   EXPECT_FALSE(driver->enabled());
 
+  // Getting out rang the phone, which holds the car until the call is answered.
+  KRT_GameController& controller = *KRT_GameController::Instance;
+  EXPECT_TRUE(controller.Game_Elements.Mobile->activeSelf());
+  EXPECT_TRUE(car->GetComponent<engine::Rigidbody>()->isKinematic());
+  controller.resume();
+  controller.Game_Elements.Mobile->SetActive(false);
+  Seconds(6);  // the rings of the later door-closing frames have all come
+  controller.resume();
+
   InputController::instance->SetHeldInput(0, 0, 0, false);
   InputController::instance->GetIn();  // and back in: the car drives again
   Seconds(10);
