@@ -74,6 +74,8 @@ void Parking::RideStep(int count, engine::GameObject& car) {
     TwoDoorStep(count, car);
   } else if (doors && doors->is4door) {
     FourDoorStep(count, car);
+  } else {
+    return;  // held, and no ride step
   }
   GameObjects& registry = *GameObjects::Instance;
   if (count == 2 && is_drop_point) {
@@ -112,12 +114,14 @@ void Parking::TwoDoorStep(int count, engine::GameObject& car) {
 
 void Parking::FourDoorStep(int count, engine::GameObject& car) {
   GameObjects& registry = *GameObjects::Instance;
+  if (count == 1 && is_pick_point) {
+    scripts.clear();
+    for (auto* seat : car.GetComponents<CarComponentsForPassenger>()) scripts.push_back(seat);
+  }
   // A one-passenger ride works in a four-door car too: asking for two riders here would hold
   // the car in the zone for good.
   if (!Entry(registry.passengers, 0)) return;
   if (count == 1 && is_pick_point) {
-    scripts.clear();
-    for (auto* seat : car.GetComponents<CarComponentsForPassenger>()) scripts.push_back(seat);
     for (size_t i = 0; i < 3; ++i) {
       engine::GameObject* passenger = Entry(registry.passengers, i);
       if (passenger && i < scripts.size()) SendTo(*passenger, HandleOf(scripts[i].get()));

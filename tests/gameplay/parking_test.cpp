@@ -1,6 +1,7 @@
 // Parking meters, zone completion and the ride steps they run.
 #include <gtest/gtest.h>
 
+#include "platform/audio.h"
 #include "ride_fixture.h"
 
 namespace {
@@ -104,6 +105,8 @@ TEST_F(ParkingTest, TwoDoorRideSendsTheRiderToTheSeatHandleAndLetsItOutAtTheDrop
   registry->passengers = {rider};
   registry->SecondPickPassengers = {second};
   registry->DropPoints = {&drop->transform().parent()->gameObject()};
+  engine::GameObject* nextPick = engine::CreateGameObject("NextPick");
+  registry->Pickpoints = {engine::CreateGameObject("FirstPick"), nextPick};
   Steps(2);
   ParkAt(car, pick);
   EXPECT_TRUE(Walking(rider));
@@ -121,6 +124,7 @@ TEST_F(ParkingTest, TwoDoorRideSendsTheRiderToTheSeatHandleAndLetsItOutAtTheDrop
   EXPECT_EQ(TasksDone(), 2);
   Seconds(10);
   EXPECT_FALSE(engine::AudioListener::pause());  // one drop point: no call
+  EXPECT_TRUE(nextPick->activeSelf());
 }
 
 TEST_F(ParkingTest, TheLastTwoDoorDropOffCompletesAfterHalfASecondWithTheRiderSeated) {

@@ -84,3 +84,34 @@ TEST_F(RideScriptsTest, AParkingSpotIsWonByDrivingIntoIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RideScriptsTest, BadRideCommandsAreScriptErrorsWithTheirReason) {
+  struct Case {
+    const char* script;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"driveto Nowhere\n", "no object at \"Nowhere\""},
+      {"driveto Canvas 0\n", "is not a speed above 0 and up to 40"},
+      {"driveto Canvas fast\n", "is not a speed above 0 and up to 40"},
+      {"level 0\n", "is not a level number from 1 to 1000"},
+      {"level two\n", "is not a level number from 1 to 1000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    EXPECT_EQ(Run(c.script), runner::ExitCode::ScriptError);
+    EXPECT_NE(err_.str().find(c.reason), std::string::npos) << err_.str();
+  }
+}
+
+TEST_F(RideScriptsTest, DriveToWithNobodyAtTheWheelSaysSoAndCarriesOn) {
+  ASSERT_EQ(Run("level 1\nload RideTest\nwait 1\ndriveto Levels/Level1/PickPoint1/Mark\ndump rides\n"),
+            runner::ExitCode::Ok)
+      << err_.str();
+  EXPECT_NE(out_.str().find("driveto: nobody drives a car"), std::string::npos);
+  EXPECT_NE(out_.str().find("\"registry\": null"), std::string::npos) << "a city level begins with the get-in";
+}
+
+}  // namespace
