@@ -1,7 +1,9 @@
 // The phone call of a second ride: when it rings, what it holds, and its answers.
 #include <gtest/gtest.h>
 
+#include "packs/vehicles/traffic_manager.h"
 #include "platform/audio.h"
+#include "platform/math.h"
 #include "ride_scene_fixture.h"
 
 namespace {
@@ -46,6 +48,22 @@ TEST_F(PhoneCallTest, TheSecondRideRingsTenSecondsAfterTheFirstDropOffAndHoldsTh
   EXPECT_FALSE(engine::AudioListener::pause());
   EXPECT_EQ(controller.Game_Elements.Mobilemessage->text, "");
   EXPECT_TRUE(Shown("Levels/Level3/PickPoint2"));
+}
+
+// A drop-off mid-level leaves the player at the wheel: the car still answers the drive
+// input, and the camera the passenger's exit switched to the character comes back to the car.
+TEST_F(PhoneCallTest, AfterTheFirstDropOffThePlayerDrivesOnWithTheCarsCamera) {
+  AtFirstDropOff(0);
+  Seconds(8);  // the passenger is out, before the call
+  auto* manager = vehicles::TrafficManager::instance.get();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_TRUE(manager->vehicleCamera->enabled());
+  EXPECT_FALSE(manager->playerCamera->enabled());
+  EXPECT_FALSE(Car().isKinematic());
+  const engine::Vec3 from = Car().transform().position();
+  vehicles::InputController::instance->SetHeldInput(1, 0, 0, false);
+  Seconds(1);
+  EXPECT_GT(engine::math::Distance(Car().transform().position(), from), 2.0f);
 }
 
 TEST_F(PhoneCallTest, SecondAcceptBeforeTheThreeSecondHideIsUndoneByIt) {
