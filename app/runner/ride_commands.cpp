@@ -144,8 +144,9 @@ std::string RidesReport(Session&) {
     report["registry"] = nullptr;
   }
   engine::Json zones = engine::Json::array();
-  for (Parking* zone : engine::FindObjectsOfType<Parking>()) {
+  for (Parking* zone : engine::FindObjectsOfType<Parking>(true)) {
     zones.push_back({{"object", engine::scene_io::PathOf(zone->gameObject())},
+                     {"shown", zone->gameObject().activeInHierarchy()},
                      {"tag", zone->gameObject().tag()},
                      {"pick", zone->is_pick_point},
                      {"drop", zone->is_drop_point},

@@ -1,5 +1,7 @@
 #include "gameplay/parking.h"
 
+#include <spdlog/fmt/fmt.h>
+
 #include "gameplay/game_objects.h"
 #include "gameplay/krt_game_controller.h"
 #include "gameplay/passenger.h"
@@ -48,7 +50,13 @@ void Parking::OnTriggerStay(engine::Collider& other) {
   if (CompareTag("Parking") && !registry->isParking && registry->isFixParking) {
     engine::log::Info("InStay with this parking and other vehicle && is parking false && isfixparking true");
     engine::Image* meter = registry->ParkingFill.get();
-    if (meter) meter->set_fillAmount(meter->fillAmount() + 0.005f);
+    if (meter) {
+      meter->set_fillAmount(meter->fillAmount() + 0.005f);
+    } else if (!warnedNoMeter_) {
+      warnedNoMeter_ = true;
+      engine::log::Warning(fmt::format("Parking \"{}\": the ride registry has no ParkingFill; the zone cannot fill",
+                                       name()));
+    }
     if (meter && meter->fillAmount() >= 1 && !once) {
       once = true;
       registry->isParking = true;

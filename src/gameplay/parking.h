@@ -27,6 +27,7 @@ class Parking : public engine::Behaviour {
   void TwoDoorStep(int count, engine::GameObject& car);
   void FourDoorStep(int count, engine::GameObject& car);
   void HideParentIcon();
+  bool warnedNoMeter_ = false;
 };
 
 class ParkingController : public engine::Behaviour {

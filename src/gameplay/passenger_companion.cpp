@@ -1,5 +1,7 @@
 #include "gameplay/passenger_companion.h"
 
+#include <spdlog/fmt/fmt.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,6 +14,7 @@
 #include "packs/vehicles/vehicle_control.h"
 #include "packs/vehicles/walking_character.h"
 #include "platform/audio.h"
+#include "platform/log.h"
 #include "platform/math.h"
 #include "platform/navigation.h"
 #include "platform/registry.h"
@@ -43,7 +46,11 @@ engine::Quat PassengerTurnToward(const engine::Quat& from, const engine::Quat& t
   return engine::math::Slerp(from, to, std::min(1.0f, degreesPerSecond * deltaTime / angle));
 }
 
-void PassengerCompanion::Start() { m_Animator = GetComponent<engine::Animator>(); }
+void PassengerCompanion::Start() {
+  m_Animator = GetComponent<engine::Animator>();
+  // Every phase waits on the animator's normalized time: without one a boarding never ends.
+  if (!m_Animator) engine::log::Warning(fmt::format("PassengerCompanion on \"{}\" has no Animator; it cannot board", name()));
+}
 
 void PassengerCompanion::Update() {
   if (gettingOnCar) GetinCar();
