@@ -135,11 +135,12 @@ std::string RidesReport(Session&) {
   engine::Json report = engine::Json::object();
   GameObjects* registry = GameObjects::Instance.get();
   if (registry) {
-    report["registry"] = {{"isParking", registry->isParking},
-                          {"isFixParking", registry->isFixParking},
-                          {"ParkingCounter", registry->ParkingCounter},
-                          {"meter", registry->ParkingFill ? registry->ParkingFill->fillAmount() : 0.0f},
-                          {"playerRigid", PathOrNone(registry->playerRigid ? &registry->playerRigid->gameObject() : nullptr)}};
+    report["registry"] = {
+        {"isParking", registry->isParking},
+        {"isFixParking", registry->isFixParking},
+        {"ParkingCounter", registry->ParkingCounter},
+        {"meter", registry->ParkingFill ? registry->ParkingFill->fillAmount() : 0.0f},
+        {"playerRigid", PathOrNone(registry->playerRigid ? &registry->playerRigid->gameObject() : nullptr)}};
   } else {
     report["registry"] = nullptr;
   }

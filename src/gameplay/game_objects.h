@@ -14,9 +14,9 @@ class GameObjects : public engine::Behaviour {
   // The registry of the current scene; one of an unloaded scene reads as none.
   static inline engine::Ref<GameObjects> Instance;
 
-  bool isParking = false;     // a zone's outcome is under way: no meter fills
-  bool isFixParking = false;  // the car touched a precise-stop mark: meters may fill
-  std::vector<engine::Ref<engine::GameObject>> passengers;            // first ride; index = seat
+  bool isParking = false;                                   // a zone's outcome is under way: no meter fills
+  bool isFixParking = false;                                // the car touched a precise-stop mark: meters may fill
+  std::vector<engine::Ref<engine::GameObject>> passengers;  // first ride; index = seat
   std::vector<engine::Ref<engine::GameObject>> SecondPickPassengers;  // hidden until the first drop-off
   engine::Ref<engine::Rigidbody> playerRigid;
   std::vector<engine::Ref<engine::GameObject>> Pickpoints;  // entry 1: the second ride's pick-up

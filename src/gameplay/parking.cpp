@@ -30,7 +30,9 @@ void SendTo(engine::GameObject& passenger, engine::Transform* handle) {
   walker->set_enabled(true);
 }
 
-engine::Transform* HandleOf(const CarComponentsForPassenger* seat) { return seat ? seat->handleTrigger.get() : nullptr; }
+engine::Transform* HandleOf(const CarComponentsForPassenger* seat) {
+  return seat ? seat->handleTrigger.get() : nullptr;
+}
 
 void LetOut(engine::GameObject* passenger) {
   if (!passenger) return;
@@ -54,8 +56,8 @@ void Parking::OnTriggerStay(engine::Collider& other) {
       meter->set_fillAmount(meter->fillAmount() + 0.005f);
     } else if (!warnedNoMeter_) {
       warnedNoMeter_ = true;
-      engine::log::Warning(fmt::format("Parking \"{}\": the ride registry has no ParkingFill; the zone cannot fill",
-                                       name()));
+      engine::log::Warning(
+          fmt::format("Parking \"{}\": the ride registry has no ParkingFill; the zone cannot fill", name()));
     }
     if (meter && meter->fillAmount() >= 1 && !once) {
       once = true;
@@ -192,7 +194,9 @@ void RegisterParkingTypes() {
   RegisterComponent<CarComponentsForPassenger>("CarComponentsForPassenger")
       .Field("handleTrigger", &CarComponentsForPassenger::handleTrigger);
   RegisterComponent<pointside>("pointside").Field("door", &pointside::door).Field("sitpoint", &pointside::sitpoint);
-  RegisterComponent<Doorside>("Doorside").Field("LeftSide", &Doorside::LeftSide).Field("RightSide", &Doorside::RightSide);
+  RegisterComponent<Doorside>("Doorside")
+      .Field("LeftSide", &Doorside::LeftSide)
+      .Field("RightSide", &Doorside::RightSide);
   RegisterComponent<Parking>("Parking")
       .Field("is_pick_point", &Parking::is_pick_point)
       .Field("is_drop_point", &Parking::is_drop_point)

@@ -13,7 +13,7 @@ class Parking : public engine::Behaviour {
   bool is_pick_point = false;
   bool is_drop_point = false;
   std::vector<engine::Ref<CarComponentsForPassenger>> scripts;  // seat records, read at a pick-up
-  bool once = false;  // completed; a zone completes at most once per level
+  bool once = false;                                            // completed; a zone completes at most once per level
 
   void OnTriggerStay(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;

@@ -49,7 +49,8 @@ engine::Quat PassengerTurnToward(const engine::Quat& from, const engine::Quat& t
 void PassengerCompanion::Start() {
   m_Animator = GetComponent<engine::Animator>();
   // Every phase waits on the animator's normalized time: without one a boarding never ends.
-  if (!m_Animator) engine::log::Warning(fmt::format("PassengerCompanion on \"{}\" has no Animator; it cannot board", name()));
+  if (!m_Animator)
+    engine::log::Warning(fmt::format("PassengerCompanion on \"{}\" has no Animator; it cannot board", name()));
 }
 
 void PassengerCompanion::Update() {
@@ -216,13 +217,9 @@ void PassengerCompanion::FinishCloseDoor() {
 
 void RegisterPassengerTypes() {
   using engine::RegisterComponent;
-  engine::RegisterEnum<PassengerCarStatus>("PassengerCarStatus", {{"Idle", 0},
-                                                                  {"OpenDoor", 1},
-                                                                  {"inCar", 2},
-                                                                  {"RollDoor", 3},
-                                                                  {"Sit", 4},
-                                                                  {"OutCar", 5},
-                                                                  {"CloseDoor", 6}});
+  engine::RegisterEnum<PassengerCarStatus>(
+      "PassengerCarStatus",
+      {{"Idle", 0}, {"OpenDoor", 1}, {"inCar", 2}, {"RollDoor", 3}, {"Sit", 4}, {"OutCar", 5}, {"CloseDoor", 6}});
   engine::RegisterRecord<CharacterComponents>("CharacterComponents")
       .Field("myRigidbody", &CharacterComponents::myRigidbody)
       .Field("myCollider", &CharacterComponents::myCollider)

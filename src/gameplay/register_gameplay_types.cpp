@@ -2,11 +2,12 @@
 
 #include "gameplay/city_level_starter.h"
 #include "gameplay/game_objects.h"
+#include "gameplay/krt_game_controller.h"
+#include "gameplay/level_model.h"
 #include "gameplay/parking.h"
 #include "gameplay/passenger_companion.h"
 #include "gameplay/phone_ringer.h"
-#include "gameplay/krt_game_controller.h"
-#include "gameplay/level_model.h"
+#include "gameplay/selection_controller.h"
 #include "platform/registry.h"
 
 void RegisterGameplayTypes() {
@@ -43,6 +44,7 @@ void RegisterGameplayTypes() {
       .Op("resume", &KRT_GameController::resume)
       .Op("seconndaccept", &KRT_GameController::seconndaccept);
   engine::RegisterComponent<CityLevelStarter>("CityLevelStarter");
+  RegisterSelectionControllerType();
   RegisterGameObjectsType();
   RegisterPassengerTypes();
   RegisterParkingTypes();

@@ -48,7 +48,8 @@ engine::Sequence TextTyper::TypeText() {
   const bool withSounds = !typeSound1.name.empty() && !typeSound2.name.empty();
   for (const std::string& character : Characters(message)) {
     KRT_GameController* controller = KRT_GameController::Instance.get();
-    if (controller && controller->Game_Elements.Mobilemessage) controller->Game_Elements.Mobilemessage->text += character;
+    if (controller && controller->Game_Elements.Mobilemessage)
+      controller->Game_Elements.Mobilemessage->text += character;
     if (withSounds) {
       co_await engine::NextFrame{};
     }

@@ -11,7 +11,7 @@
 class TextTyper : public engine::Behaviour {
  public:
   bool isdoneonce = false;
-  float letterPause = 0.2f;  // game seconds after each character
+  float letterPause = 0.2f;      // game seconds after each character
   engine::AudioClip typeSound1;  // only whether both are assigned matters: a frame more per character
   engine::AudioClip typeSound2;
   std::string message;

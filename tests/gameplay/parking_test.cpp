@@ -55,7 +55,7 @@ TEST_F(ParkingTest, AZoneCompletesOnceAfterTwoHundredAndOneStepsAndTwoCollidersF
       cab->AddComponent<engine::BoxCollider>()->size = {1.8f, 1, 2};
     }
     registry->isFixParking = true;  // the mark was touched
-    Steps(1);  // the contact begins: no stay yet
+    Steps(1);                       // the contact begins: no stay yet
     EXPECT_EQ(meter->fillAmount(), 0.0f);
     Steps(c.stepsToFull - 1);
     EXPECT_LT(meter->fillAmount(), 1.0f);

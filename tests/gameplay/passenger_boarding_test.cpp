@@ -86,10 +86,14 @@ TEST_F(BoardingTest, TheDoorTurnsOnlyInsideItsWindow) {
     bool turns;
   };
   const Case cases[] = {
-      {Status::OpenDoor, "Drive Car", 0, 0.6f, false},  {Status::OpenDoor, "Drive Car", 0, 0.61f, true},
-      {Status::RollDoor, "Close Door", -45, 0.5f, false}, {Status::RollDoor, "Close Door", -45, 0.51f, true},
-      {Status::OutCar, "Get Out", 0, 0.1f, false},       {Status::OutCar, "Get Out", 0, 0.2f, true},
-      {Status::OutCar, "Get Out", 0, 0.31f, false},      {Status::CloseDoor, "Close Door Outside", -45, 0.2f, false},
+      {Status::OpenDoor, "Drive Car", 0, 0.6f, false},
+      {Status::OpenDoor, "Drive Car", 0, 0.61f, true},
+      {Status::RollDoor, "Close Door", -45, 0.5f, false},
+      {Status::RollDoor, "Close Door", -45, 0.51f, true},
+      {Status::OutCar, "Get Out", 0, 0.1f, false},
+      {Status::OutCar, "Get Out", 0, 0.2f, true},
+      {Status::OutCar, "Get Out", 0, 0.31f, false},
+      {Status::CloseDoor, "Close Door Outside", -45, 0.2f, false},
       {Status::CloseDoor, "Close Door Outside", -45, 0.35f, true},
   };
   for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/game_module.h"
 #include "gameplay/car_markers.h"
 #include "gameplay/game_objects.h"
 #include "gameplay/parking.h"
@@ -13,7 +14,6 @@
 #include "platform/physics.h"
 #include "platform/transform.h"
 #include "platform/ui.h"
-#include "runner/game_types.h"
 #include "state/game_manager.h"
 #include "state/level_check_target.h"
 #include "support/engine_fixture.h"
@@ -30,8 +30,8 @@ struct CheckCounter : engine::Behaviour, LevelCheckTarget {
 class RideTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
-    GameManager::ResetForTests();
-    runner::RegisterGameTypes();
+    game::ResetForNewRun();
+    game::RegisterTypes();
     engine::RegisterComponent<CheckCounter>("CheckCounter");
     StartRuntime();
     engine::GameObject* game = engine::CreateGameObject("GameController");
@@ -44,7 +44,7 @@ class RideTest : public testing_support::EngineTest {
     meter->set_fillAmount(0);
     registry->ParkingFill = meter;
   }
-  void TearDown() override { GameManager::ResetForTests(); }
+  void TearDown() override { game::ResetForNewRun(); }
 
   void Steps(int count) { Frames(count, 0.02f); }
 
@@ -107,7 +107,9 @@ class RideTest : public testing_support::EngineTest {
     Steps(205);
   }
   static bool Walking(engine::GameObject* rider) { return rider->GetComponent<Passenger>()->enabled(); }
-  static engine::Transform* TargetOf(engine::GameObject* rider) { return rider->GetComponent<Passenger>()->Target.get(); }
+  static engine::Transform* TargetOf(engine::GameObject* rider) {
+    return rider->GetComponent<Passenger>()->Target.get();
+  }
   int TasksDone() const { return 10 - GameManager::Instance().Objectives; }
 
   CheckCounter* checks = nullptr;

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "game/game_module.h"
 #include "state/game_manager.h"
-#include "state/save_data.h"
 #include "support/runner_fixture.h"
 
 namespace {
@@ -15,13 +15,9 @@ class RideScriptsTest : public testing_support::RunnerTest {
   void SetUp() override {
     options_.assetsDir = CURBSIDE_ASSETS_DIR;
     options_.scene = "LevelSelection";
-    GameManager::ResetForTests();
-    SaveData::Instance.reset();
+    game::ResetForNewRun();
   }
-  void TearDown() override {
-    GameManager::ResetForTests();
-    SaveData::Instance.reset();
-  }
+  void TearDown() override { game::ResetForNewRun(); }
 };
 
 std::string Zone(int level, const char* zone, int settle) {
@@ -50,19 +46,17 @@ TEST_F(RideScriptsTest, EveryRideIsWonFromPickUpToDropOffOnBothCars) {
     bool secondRide;
   };
   const Case cases[] = {
-      {"RideTest", 1, 0, false},  {"RideTest", 1, 1, false},     {"RideTest", 2, 0, false},
-      {"RideTest", 2, 1, false},  {"RideTest", 3, 0, true},      {"RideTest", 3, 1, true},
-      {"GamePlay", 1, 0, false},  {"GamePlay", 2, 1, false},     {"GamePlay", 15, 0, true},
-      {"GamePlay", 15, 1, true},  {"GamePlayNight", 1, 1, false},
+      {"RideTest", 1, 0, false}, {"RideTest", 1, 1, false}, {"RideTest", 2, 0, false},      {"RideTest", 2, 1, false},
+      {"RideTest", 3, 0, true},  {"RideTest", 3, 1, true},  {"GamePlay", 1, 0, false},      {"GamePlay", 2, 1, false},
+      {"GamePlay", 15, 0, true}, {"GamePlay", 15, 1, true}, {"GamePlayNight", 1, 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.scene << " level " << c.level << " car " << c.car);
-    GameManager::ResetForTests();
-    SaveData::Instance.reset();
+    game::ResetForNewRun();
     log_.Clear();
     ASSERT_EQ(Run(Ride(c.scene, c.level, c.car, c.secondRide)), runner::ExitCode::Ok) << err_.str();
-    EXPECT_TRUE(log_.Contains(engine::LogLevel::Info,
-                              "Analytics progression Complete Mode0 level_" + std::to_string(c.level)))
+    EXPECT_TRUE(
+        log_.Contains(engine::LogLevel::Info, "Analytics progression Complete Mode0 level_" + std::to_string(c.level)))
         << out_.str().substr(0, 4000);
     EXPECT_EQ(out_.str().find("driveto:"), std::string::npos) << out_.str().substr(out_.str().find("driveto:"), 200);
     EXPECT_EQ(GameManager::Instance().Objectives, 0);
@@ -72,14 +66,14 @@ TEST_F(RideScriptsTest, EveryRideIsWonFromPickUpToDropOffOnBothCars) {
 TEST_F(RideScriptsTest, AParkingSpotIsWonByDrivingIntoIt) {
   for (int level : {16, 17}) {
     SCOPED_TRACE(level);
-    GameManager::ResetForTests();
+    game::ResetForNewRun();
     log_.Clear();
     const std::string script = "level " + std::to_string(level) + "\nload GamePlay\nwait 1\ndriveto Levels/Level" +
                                std::to_string(level) + "/Spot\nwait 5\n";
     ASSERT_EQ(Run(script), runner::ExitCode::Ok) << err_.str();
     EXPECT_TRUE(log_.Contains(engine::LogLevel::Info, "heretrig"));
-    EXPECT_TRUE(log_.Contains(engine::LogLevel::Info,
-                              "Analytics progression Complete Mode0 level_" + std::to_string(level)));
+    EXPECT_TRUE(
+        log_.Contains(engine::LogLevel::Info, "Analytics progression Complete Mode0 level_" + std::to_string(level)));
   }
 }
 
