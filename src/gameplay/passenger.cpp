@@ -15,7 +15,7 @@ void Passenger::Move() { StartSequence(MoveToTarget()); }
 
 engine::Sequence Passenger::MoveToTarget() {
   engine::log::Info("calling MoveToTarget");
-  co_await engine::WaitForSeconds(1);
+  co_await engine::WaitForSeconds{1};
   engine::NavMeshAgent* agent = nav.get();
   engine::Transform* target = Target.get();
   if (agent && target) agent->SetDestination(target->position());
