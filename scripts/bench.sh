@@ -9,9 +9,11 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCURBSIDE_TESTS=OFF -DCURBSIDE_BENCH=ON >/dev/null
 cmake --build build/bench --target curbside_bench curbside_city_soak curbside_bench_report
 out=build/bench
-# One core, the last one, when taskset is there: the figures are single-core ones.
+# BENCH_CPU=N pins both programs to core N (taskset). Every figure is a one-core figure
+# either way; on a shared machine a fixed core may be someone else's busy one, so the
+# default leaves the choice to the scheduler.
 pin=()
-if command -v taskset >/dev/null; then pin=(taskset -c "$(($(nproc) - 1))"); fi
+if [ -n "${BENCH_CPU:-}" ] && command -v taskset >/dev/null; then pin=(taskset -c "$BENCH_CPU"); fi
 "${pin[@]}" "$out/bench/curbside_bench" --benchmark_repetitions="${BENCH_REPETITIONS:-5}" \
   --benchmark_enable_random_interleaving=true --benchmark_out="$out/results.json" \
   --benchmark_out_format=json "$@"

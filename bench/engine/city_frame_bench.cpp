@@ -37,7 +37,7 @@ void BM_CityFrame(benchmark::State& state) {
   engine::Runtime& runtime = city.headless.runtime();
   for (int i = 0; i < kWarmUp; ++i) runtime.RunFrame(kStep);
   bench::BareWorld bare(engine::PhysicsWorld::Get().world());
-  bench::PairedTimer timer;
+  bench::PairedTimer timer(state);
   uint64_t allocations = 0;
   for (auto _ : state) {
     const uint64_t before = bench::AllocationCount();

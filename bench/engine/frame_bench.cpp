@@ -77,7 +77,7 @@ void BM_LoadScene(benchmark::State& state) {
   const std::string path = (Assets().dir / "scenes" / (name + ".json")).string();
   engine::Engine headless(std::make_unique<engine::HeadlessBackend>());
   engine::Runtime& runtime = headless.runtime();
-  bench::PairedTimer timer;
+  bench::PairedTimer timer(state);
   for (auto _ : state) {
     timer.Ours([&] { runtime.LoadSceneImmediately(name); });
     timer.Baseline([&] { benchmark::DoNotOptimize(engine::ReadJsonFile(path)); });

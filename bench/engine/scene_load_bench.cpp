@@ -55,7 +55,7 @@ void BM_LoadLargestScene(benchmark::State& state) {
   game::RegisterTypes();
   game::ResetForNewRun();
   const std::string name = scene.stem().string();
-  bench::PairedTimer timer;
+  bench::PairedTimer timer(state);
   for (auto _ : state) {
     timer.Ours([&] { headless.runtime().LoadSceneImmediately(name); });
     timer.Baseline([&] {

@@ -98,7 +98,7 @@ void BM_PhysicsStep(benchmark::State& state) {
   for (int i = 0; i < kCars; ++i) cars[i]->set_velocity(CarVelocity(i, 0));
   world.Step(0.02f);  // fixtures attach at the first step; the copy is made of the settled world
   bench::BareWorld bare(world.world());
-  bench::PairedTimer timer;
+  bench::PairedTimer timer(state);
   long step = 0;
   for (auto _ : state) {
     if (++step % kFlipEvery == 0) {

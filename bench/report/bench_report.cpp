@@ -57,6 +57,7 @@ struct Row {
   std::string unit;
   double goal;
   bool atMost;  // the figure (ratio, or ours without a baseline) must stay at or below the goal
+  double ratio = NAN;  // the median of the per-iteration ratios, when the benchmark gives it
 };
 
 std::string Number(double value, const std::string& unit) {
@@ -78,7 +79,7 @@ void PrintTable(const std::vector<Row>& rows) {
   std::printf("%-38s %12s %12s %8s %10s  %s\n", "figure", "ours", "baseline", "ratio", "goal", "verdict");
   for (const Row& row : rows) {
     const bool paired = !std::isnan(row.baseline);
-    const double ratio = paired ? row.ours / row.baseline : NAN;
+    const double ratio = !paired ? NAN : !std::isnan(row.ratio) ? row.ratio : row.ours / row.baseline;
     const double judged = paired ? ratio : row.ours;
     char goal[32];
     std::snprintf(goal, sizeof goal, "%s%g%s", row.atMost ? "<= " : ">= ", row.goal, paired ? "x" : "");
@@ -97,6 +98,7 @@ struct Point {
   double frameUs;
   double bareUs;
   double rate;
+  double ratio;
 };
 
 // One panel: x = traffic cars, a line per series, axes from zero.
@@ -170,7 +172,8 @@ int main(int argc, char** argv) {
     return !soak.is_discarded() && soak.contains(key) ? soak[key].get<double>() : NAN;
   };
   auto paired = [&](const std::string& figure, const std::string& prefix, double goal) {
-    return Row{figure, Counter(runs, prefix, "ours_ns"), Counter(runs, prefix, "baseline_ns"), "ns", goal, true};
+    return Row{figure, Counter(runs, prefix, "ours_ns"), Counter(runs, prefix, "baseline_ns"), "ns", goal, true,
+               Counter(runs, prefix, "ratio")};
   };
   std::vector<Row> rows = {
       paired("P1 city frame, 20 cars / Box2D step", "BM_CityFrame/20/", 1.5),
@@ -193,11 +196,12 @@ int main(int argc, char** argv) {
     const std::string n = std::to_string(cars);
     points.push_back({cars, Counter(runs, "BM_CityFrame/" + n + "/", "ours_ns") / 1e3,
                       Counter(runs, "BM_CityFrame/" + n + "/", "baseline_ns") / 1e3,
-                      Counter(runs, "BM_HeadlessRate/" + n + "/", "sim_s_per_wall_s")});
+                      Counter(runs, "BM_HeadlessRate/" + n + "/", "sim_s_per_wall_s"),
+                      Counter(runs, "BM_CityFrame/" + n + "/", "ratio")});
   }
   std::printf("\n%-6s %14s %14s %8s %16s\n", "cars", "frame (us)", "Box2D (us)", "ratio", "headless sim s/s");
   for (const Point& p : points) {
-    std::printf("%-6d %14.1f %14.1f %7.2fx %16.0f\n", p.cars, p.frameUs, p.bareUs, p.frameUs / p.bareUs, p.rate);
+    std::printf("%-6d %14.1f %14.1f %7.2fx %16.0f\n", p.cars, p.frameUs, p.bareUs, p.ratio, p.rate);
   }
   if (points.size() == 3) {
     std::printf("growth 20 -> 80 cars: %.2f us per car per step (ours), %.2f (Box2D)\n",

@@ -69,7 +69,7 @@ bool RawAtomicWrite(const std::string& folder, const std::string& path, const st
 void BM_LoadProgress(benchmark::State& state) {
   Folder();
   const std::string path = KRT_SaveLoad::GetSavePath();
-  bench::PairedTimer timer;
+  bench::PairedTimer timer(state);
   for (auto _ : state) {
     timer.Ours([] {
       SaveData::Instance = std::make_unique<SaveData>();
@@ -90,7 +90,7 @@ BENCHMARK(BM_LoadProgress);
 void BM_SaveProgress(benchmark::State& state) {
   const std::string folder = Folder().dir.string();
   const std::string plain = (Folder().dir / "plain.json").string();
-  bench::PairedTimer timer;
+  bench::PairedTimer timer(state);
   for (auto _ : state) {
     timer.Ours([] { KRT_SaveLoad::SaveProgress(); });
     const std::string text = SaveDataToCanonicalText(*SaveData::Instance);
