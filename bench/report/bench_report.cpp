@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -56,7 +56,7 @@ struct Row {
   double baseline;  // NAN: the goal is on ours itself
   std::string unit;
   double goal;
-  bool atMost;  // the figure (ratio, or ours without a baseline) must stay at or below the goal
+  bool atMost;         // the figure (ratio, or ours without a baseline) must stay at or below the goal
   double ratio = NAN;  // the median of the per-iteration ratios, when the benchmark gives it
 };
 
@@ -83,9 +83,9 @@ void PrintTable(const std::vector<Row>& rows) {
     const double judged = paired ? ratio : row.ours;
     char goal[32];
     std::snprintf(goal, sizeof goal, "%s%g%s", row.atMost ? "<= " : ">= ", row.goal, paired ? "x" : "");
-    const char* verdict = std::isnan(judged) ? "not run"
+    const char* verdict = std::isnan(judged)                                       ? "not run"
                           : (row.atMost ? judged <= row.goal : judged >= row.goal) ? "met"
-                                                                                    : "MISSED";
+                                                                                   : "MISSED";
     char ratioText[16] = "-";
     if (paired && !std::isnan(ratio)) std::snprintf(ratioText, sizeof ratioText, "%.2fx", ratio);
     std::printf("%-38s %12s %12s %8s %10s  %s\n", row.figure.c_str(), Number(row.ours, row.unit).c_str(),
@@ -129,7 +129,8 @@ void Panel(std::ostringstream& svg, int left, const std::string& title, const st
     svg << "<text x='" << x(p.cars) << "' y='" << y(0) + 14 << "' font-size='10' text-anchor='middle'>" << p.cars
         << "</text>\n";
   }
-  svg << "<text x='" << x(maxX / 2.0) << "' y='" << y(0) + 28 << "' font-size='11' text-anchor='middle'>traffic cars</text>\n";
+  svg << "<text x='" << x(maxX / 2.0) << "' y='" << y(0) + 28
+      << "' font-size='11' text-anchor='middle'>traffic cars</text>\n";
   for (size_t s = 0; s < series.size(); ++s) {
     std::ostringstream line;
     for (const Point& p : points) {
@@ -138,7 +139,8 @@ void Panel(std::ostringstream& svg, int left, const std::string& title, const st
     svg << "<polyline fill='none' stroke='" << colours[s] << "' stroke-width='2' points='" << line.str() << "'/>\n";
     for (const Point& p : points) {
       if (!std::isnan(p.*series[s].second)) {
-        svg << "<circle cx='" << x(p.cars) << "' cy='" << y(p.*series[s].second) << "' r='3' fill='" << colours[s] << "'/>\n";
+        svg << "<circle cx='" << x(p.cars) << "' cy='" << y(p.*series[s].second) << "' r='3' fill='" << colours[s]
+            << "'/>\n";
       }
     }
     svg << "<text x='" << left + 60 << "' y='" << top + 12 + 14 * s << "' font-size='11' fill='" << colours[s] << "'>"
@@ -172,14 +174,16 @@ int main(int argc, char** argv) {
     return !soak.is_discarded() && soak.contains(key) ? soak[key].get<double>() : NAN;
   };
   auto paired = [&](const std::string& figure, const std::string& prefix, double goal) {
-    return Row{figure, Counter(runs, prefix, "ours_ns"), Counter(runs, prefix, "baseline_ns"), "ns", goal, true,
-               Counter(runs, prefix, "ratio")};
+    return Row{figure, Counter(runs, prefix, "ours_ns"), Counter(runs, prefix, "baseline_ns"), "ns", goal,
+               true,   Counter(runs, prefix, "ratio")};
   };
   std::vector<Row> rows = {
       paired("P1 city frame, 20 cars / Box2D step", "BM_CityFrame/20/", 1.5),
       paired("P1 city frame, 80 cars / Box2D step", "BM_CityFrame/80/", 1.5),
-      {"P2 headless rate, 20 cars", Counter(runs, "BM_HeadlessRate/20/", "sim_s_per_wall_s"), NAN, "sim s/s", 1500, false},
-      {"P2 headless rate, 80 cars", Counter(runs, "BM_HeadlessRate/80/", "sim_s_per_wall_s"), NAN, "sim s/s", 400, false},
+      {"P2 headless rate, 20 cars", Counter(runs, "BM_HeadlessRate/20/", "sim_s_per_wall_s"), NAN, "sim s/s", 1500,
+       false},
+      {"P2 headless rate, 80 cars", Counter(runs, "BM_HeadlessRate/80/", "sim_s_per_wall_s"), NAN, "sim s/s", 400,
+       false},
       paired("P3 largest scene load / parse", "BM_LoadLargestScene", 1.3),
       paired("P4 save load / open+read+parse", "BM_LoadProgress", 1.3),
       paired("P4 save / write+fsync+rename+dirsync", "BM_SaveProgress", 1.1),

@@ -30,10 +30,11 @@ int main(int argc, char** argv) {
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  std::printf("{\"cars\": %d, \"frames\": %ld, \"peak_rss_kb\": %ld, \"sim_s_per_wall_s\": %.1f, "
-              "\"allocs_per_frame_last_minute\": %.3f}\n",
-              cars, frames, usage.ru_maxrss, static_cast<double>(frames) / 60.0 / wall,
-              static_cast<double>(bench::AllocationCount() - allocationsAtLastMinute) /
-                  static_cast<double>(frames - lastMinute));
+  std::printf(
+      "{\"cars\": %d, \"frames\": %ld, \"peak_rss_kb\": %ld, \"sim_s_per_wall_s\": %.1f, "
+      "\"allocs_per_frame_last_minute\": %.3f}\n",
+      cars, frames, usage.ru_maxrss, static_cast<double>(frames) / 60.0 / wall,
+      static_cast<double>(bench::AllocationCount() - allocationsAtLastMinute) /
+          static_cast<double>(frames - lastMinute));
   return 0;
 }

@@ -47,7 +47,8 @@ BareWorld::BareWorld(b2World& original) {
     def.awake = source->IsAwake();
     b2Body* copy = world_.CreateBody(&def);
     std::vector<b2Fixture*> fixtures;
-    for (b2Fixture* fixture = source->GetFixtureList(); fixture; fixture = fixture->GetNext()) fixtures.push_back(fixture);
+    for (b2Fixture* fixture = source->GetFixtureList(); fixture; fixture = fixture->GetNext())
+      fixtures.push_back(fixture);
     std::reverse(fixtures.begin(), fixtures.end());
     for (b2Fixture* fixture : fixtures) {
       b2FixtureDef fixtureDef;

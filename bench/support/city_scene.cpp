@@ -63,11 +63,14 @@ Json TrafficCarTemplate() {
   components.push_back({{"type", "BoxCollider"}, {"size", Vec(2, 1.5f, 4.5f)}});
   components.push_back({{"type", "VehicleControl"}});
   components.push_back({{"type", "AIVehicle"}, {"vehicleStatus", "AI"}, {"cruiseSpeed", 8}});
-  Json handle = {{"name", "Handle"},
-                 {"position", Vec(1.3f, 0, 0.4f)},
-                 {"components", Json::array({{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", Vec(0.6f, 1.5f, 0.6f)}}})}};
+  Json handle = {
+      {"name", "Handle"},
+      {"position", Vec(1.3f, 0, 0.4f)},
+      {"components", Json::array({{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", Vec(0.6f, 1.5f, 0.6f)}}})}};
   Json body = {{"name", "Body"}, {"position", Vec(0, 0.7f, 0)}};
-  return {{"name", "BenchTrafficCar"}, {"tag", "TrafficCar"}, {"components", components},
+  return {{"name", "BenchTrafficCar"},
+          {"tag", "TrafficCar"},
+          {"components", components},
           {"children", Json::array({handle, body})}};
 }
 
@@ -101,7 +104,9 @@ Json Car(int index, int loops) {
           {"name", "Traffic" + std::to_string(index)},
           {"position", Vec(at.x, 0, at.z)},
           {"rotation", Vec(0, yaw, 0)},
-          {"components", Json::array({{{"type", "AIVehicle"}, {"waypoints", waypoints}, {"currentWaypoint", next},
+          {"components", Json::array({{{"type", "AIVehicle"},
+                                       {"waypoints", waypoints},
+                                       {"currentWaypoint", next},
                                        {"cruiseSpeed", 7.0f + static_cast<float>(index % 3)}}})}};
 }
 

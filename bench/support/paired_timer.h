@@ -20,9 +20,13 @@ class PairedTimer {
   }
 
   template <class F>
-  void Ours(F&& work) { ours_.push_back(Time(work)); }
+  void Ours(F&& work) {
+    ours_.push_back(Time(work));
+  }
   template <class F>
-  void Baseline(F&& work) { baseline_.push_back(Time(work)); }
+  void Baseline(F&& work) {
+    baseline_.push_back(Time(work));
+  }
 
   void Report(benchmark::State& state) const {
     const size_t n = std::min(ours_.size(), baseline_.size());

@@ -23,13 +23,16 @@ engine::Json SaveDataToJson(const SaveData& record) {
 // every save and every load (for the hash), and building a JSON object to print it cost more
 // than the file work. Only the string goes through the JSON writer, for its escaping.
 std::string SaveDataToCanonicalText(const SaveData& record) {
-  const std::string hash = engine::Json(record.hashOfSaveData).dump(-1, ' ', false, engine::Json::error_handler_t::replace);
+  const std::string hash =
+      engine::Json(record.hashOfSaveData).dump(-1, ' ', false, engine::Json::error_handler_t::replace);
   std::string text;
   text.reserve(160 + hash.size());
   text += "{\n  \"RemoveAds\": ";
   text += record.RemoveAds ? "true" : "false";
-  const std::pair<const char*, int32_t> counters[] = {{"Level", record.Level},   {"Level2", record.Level2},
-                                                      {"Level3", record.Level3}, {"Level4", record.Level4},
+  const std::pair<const char*, int32_t> counters[] = {{"Level", record.Level},
+                                                      {"Level2", record.Level2},
+                                                      {"Level3", record.Level3},
+                                                      {"Level4", record.Level4},
                                                       {"Coins", record.Coins}};
   for (const auto& [key, value] : counters) {
     text += ",\n  \"";

@@ -32,14 +32,14 @@ TEST_P(SaveCanonicalText, IsWhatTheJsonWriterMakesOfTheRecord) {
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 
-INSTANTIATE_TEST_SUITE_P(
-    Records, SaveCanonicalText,
-    testing::Values(TextCase{"Fresh", SaveData()}, TextCase{"HashShape", SaveData(true, 5, 40)},
-                    TextCase{"Extremes", Record(false, kMin, kMax, -1, "")},
-                    TextCase{"HexHash", Record(true, 12, 3, 340, std::string(64, 'a'))},
-                    TextCase{"EscapedHash", Record(false, 1, 1, 0, "quote\" back\\ tab\t nl\n ctl\x01")},
-                    TextCase{"Utf8Hash", Record(false, 1, 1, 0, "caf\xc3\xa9")},
-                    TextCase{"InvalidUtf8Hash", Record(false, 1, 1, 0, "bad\xff\xfe")}),
-    [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Records, SaveCanonicalText,
+                         testing::Values(TextCase{"Fresh", SaveData()}, TextCase{"HashShape", SaveData(true, 5, 40)},
+                                         TextCase{"Extremes", Record(false, kMin, kMax, -1, "")},
+                                         TextCase{"HexHash", Record(true, 12, 3, 340, std::string(64, 'a'))},
+                                         TextCase{"EscapedHash",
+                                                  Record(false, 1, 1, 0, "quote\" back\\ tab\t nl\n ctl\x01")},
+                                         TextCase{"Utf8Hash", Record(false, 1, 1, 0, "caf\xc3\xa9")},
+                                         TextCase{"InvalidUtf8Hash", Record(false, 1, 1, 0, "bad\xff\xfe")}),
+                         [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

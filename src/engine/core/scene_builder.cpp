@@ -1,9 +1,9 @@
 // Scene files to objects: loading scenes and templates, and the second half of a copy.
 #include <unistd.h>
 
+#include <spdlog/fmt/fmt.h>
 #include <cmath>
 #include <map>
-#include <spdlog/fmt/fmt.h>
 
 #include "engine/core/runtime.h"
 #include "engine/core/scene_io.h"

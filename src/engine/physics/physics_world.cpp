@@ -138,9 +138,7 @@ void PhysicsWorld::FreeWhenEmpty() {
 
 // ---------------------------------------------------------------- bodies
 
-b2Body* PhysicsWorld::FindBody(const Rigidbody& body) const {
-  return body.body_;
-}
+b2Body* PhysicsWorld::FindBody(const Rigidbody& body) const { return body.body_; }
 
 b2Body* PhysicsWorld::BodyOf(Rigidbody& rigidbody) {
   if (b2Body* existing = FindBody(rigidbody)) return existing;

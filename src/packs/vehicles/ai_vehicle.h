@@ -39,7 +39,7 @@ class AIVehicle : public engine::Behaviour {
   // Looked up once and kept: FixedUpdate runs for every car on every step.
   mutable engine::Ref<VehicleControl> control_;
   std::vector<engine::Transform*> resolvedWaypoints_;  // this step's live waypoints; keeps its capacity
-  bool sensing_ = false;  // a reading of this drive exists
+  bool sensing_ = false;                               // a reading of this drive exists
   float lastObstacle_ = -1;
   int stepsToSense_ = 0;  // steps until the next ray
 };

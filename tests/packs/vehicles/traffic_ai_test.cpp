@@ -105,8 +105,7 @@ TEST_P(TrafficBrakesInTime, StopsShortOfTheObstacle) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TrafficBrakesInTime,
                          testing::Values(BrakeCase{"SlowClose", 6, 12, 0}, BrakeCase{"TownSpeed", 8, 30, 0},
-                                         BrakeCase{"FastFar", 12, 40, 0},
-                                         BrakeCase{"AppearsAtTheSensorEdge", 8, 14, 3},
+                                         BrakeCase{"FastFar", 12, 40, 0}, BrakeCase{"AppearsAtTheSensorEdge", 8, 14, 3},
                                          BrakeCase{"AppearsWellInsideTheSensor", 6, 11, 3},
                                          BrakeCase{"CutsInClose", 8, 9, 3},
                                          BrakeCase{"CutsInCloseAStepLater", 8, 9, 3.02f},
