@@ -46,7 +46,11 @@ TEST_F(SceneDataTest, DamagedDataIsReportedWithFileAndPathAndNeverCrashes) {
       {"ZeroQuaternion", R"({"objects": [{"name": "A", "rotation": [0, 0, 0, 0]}]})", "", "must not be zero"},
       {"FloatFieldOverflow", R"({"objects": [{"name": "A", "components": [{"type": "Gauge", "ratio": 1e39}]}]})",
        "", "A: Gauge.ratio: expected number within float range"},
-      {"DeepNesting", R"({"objects": [)" + Nested(10000) + "]}", "", "nested deeper than 64"},
+      {"DeepNesting", R"({"objects": [)" + Nested(200) + "]}", "", "nested deeper than 64"},
+      {"DeeperThanTheFileFormat", R"({"objects": [)" + Nested(10000) + "]}", "", "nested deeper than 512 levels"},
+      {"DeepFieldValue",
+       R"({"objects": [{"name": "A", "components": [{"type": "Gauge", "ratio": [[[[1]]]]}]}]})", "",
+       "A: Gauge.ratio: expected number within float range, got array [[...]]"},
       {"UnknownTopLevelKey", R"({"objects": [], "objcts": [{"name": "Lost"}]})", "",
        "unknown top-level key \"objcts\""},
   };
