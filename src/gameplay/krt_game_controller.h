@@ -60,6 +60,9 @@ class KRT_GameController : public engine::Behaviour, public LevelCheckTarget {
   engine::Sequence OnLevelStatus();
   void SetGameOverReason(int reasonIndex);
   void DisableAudio();
+  // The obstacles' fifth bump: the failure panel without a loss report, and the level ends
+  // there, so neither the countdown nor a later task can decide it again.
+  void ShowBumpFailure();
   void PauseGame();
   void ResumeGame();
   bool Paused() const { return paused_; }
@@ -73,6 +76,10 @@ class KRT_GameController : public engine::Behaviour, public LevelCheckTarget {
   // level checks change nothing and the outcome does not freeze time, since every way out
   // waits in scaled time. A frozen outcome panel is thawed.
   void LeaveLevel();
+
+  // The phone call's answers: release the car held by the ring; show the second pick-up.
+  void resume();
+  void seconndaccept();
 
   // Rewards and unlocking.
   void GiveRewards();
