@@ -12,8 +12,8 @@ namespace {
 int OnceInternet() {
   const int once = engine::Prefs::GetInt(GdprWithInternet::kOnceInternetKey, 0);
   if (once == 0 || once == 1) return once;
-  engine::log::Warning(fmt::format("Stored \"{}\" {} is neither 0 nor 1; read as 0",
-                                   GdprWithInternet::kOnceInternetKey, once));
+  engine::log::Warning(
+      fmt::format("Stored \"{}\" {} is neither 0 nor 1; read as 0", GdprWithInternet::kOnceInternetKey, once));
   engine::Prefs::SetInt(GdprWithInternet::kOnceInternetKey, 0);
   return 0;
 }

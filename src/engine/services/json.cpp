@@ -124,7 +124,8 @@ void NotAnObject(std::string* error, const char* key, const Json& value) {
 void Missing(std::string* error, const char* key) { Set(error, fmt::format("member '{}' is missing", key)); }
 
 void WrongType(std::string* error, const char* key, const char* expected, const Json& found) {
-  Set(error, fmt::format("member '{}' should be {}, found {} {}", key, expected, found.type_name(), JsonExcerpt(found)));
+  Set(error,
+      fmt::format("member '{}' should be {}, found {} {}", key, expected, found.type_name(), JsonExcerpt(found)));
 }
 
 }  // namespace json_detail

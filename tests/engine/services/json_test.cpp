@@ -114,7 +114,9 @@ TEST(JsonReadMember, AcceptsOnlyTheMatchingType) {
 }
 
 TEST(JsonText, NestingDeeperThanTheLimitIsRefusedWithItsPosition) {
-  const auto deep = [](int depth) { return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']'); };
+  const auto deep = [](int depth) {
+    return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']');
+  };
   struct Case {
     const char* name;
     std::string text;
