@@ -59,13 +59,7 @@ bool ClickCommand(Session& session, const Args& args, std::string& error) {
     error = fmt::format("\"{}\" has no Button", args[0]);
     return false;
   }
-  if (!object->activeInHierarchy()) {
-    engine::log::Warning(fmt::format("click {}: the button is not shown; not clicked", args[0]));
-  } else if (!button->interactable) {
-    engine::log::Warning(fmt::format("click {}: the button is not interactable; not clicked", args[0]));
-  } else {
-    button->Click();
-  }
+  engine::PressButton(*button, args[0]);
   return true;
 }
 
@@ -80,6 +74,21 @@ bool KeyCommand(Session&, const Args& args, std::string& error) {
     return false;
   }
   engine::Input::SetKey(*key, args[1] == "down");
+  return true;
+}
+
+bool TapCommand(Session& session, const Args& args, std::string& error) {
+  double x = 0;
+  double y = 0;
+  if (!ParseNumber(args[0], x) || !ParseNumber(args[1], y)) {
+    error = fmt::format("expected window pixels X Y, got \"{}\" \"{}\"", args[0], args[1]);
+    return false;
+  }
+  if (!session.frontEnd()) {
+    engine::log::Warning("tap: there is no window in a headless run; use click PATH");
+    return true;
+  }
+  session.frontEnd()->Tap(static_cast<float>(x), static_cast<float>(y));
   return true;
 }
 

@@ -49,7 +49,7 @@ bool Session::Start() {
   return true;
 }
 
-bool Session::StepFrame() {
+bool Session::StepFrame(float deltaTime) {
   if (stopped_) return false;
   if (runtime_->unscaledTime() + 1e-9 >= options_.maxSeconds) {
     if (!timeLimitHit_) err_ << fmt::format("curbside: stopped at --max-seconds {}\n", options_.maxSeconds);
@@ -57,7 +57,8 @@ bool Session::StepFrame() {
     stopped_ = true;
     return false;
   }
-  runtime_->RunFrame(options_.frameTime);
+  runtime_->RunFrame(deltaTime);
+  if (frontEnd_) frontEnd_->AfterFrame();
   if (engine::Application::QuitRequested()) {
     engine::log::Info("Application quit");
     stopped_ = true;
@@ -72,9 +73,11 @@ void Session::RunSeconds(double seconds) {
 }
 
 void Session::RunFrames(long count) {
-  for (long i = 0; i < count && StepFrame(); ++i) {
+  for (long i = 0; i < count && StepFrame(options_.frameTime); ++i) {
   }
 }
+
+bool Session::RunFrame(float deltaTime) { return StepFrame(deltaTime); }
 
 ExitCode Session::RunScript(std::istream& script, const std::string& scriptName) {
   std::string line;

@@ -23,6 +23,16 @@ struct Options {
 
 enum class ExitCode { Ok = 0, ScriptError = 2, TimeLimit = 3, StartFailed = 4 };
 
+// What a window adds to a run: it sees every frame after it ran, and takes pointer taps
+// from scripts as if a player had made them. A headless run has none.
+class FrontEnd {
+ public:
+  virtual ~FrontEnd() = default;
+  virtual void AfterFrame() = 0;
+  // A tap at window pixel (x, y), delivered over the next frames.
+  virtual void Tap(float x, float y) = 0;
+};
+
 class Session {
  public:
   Session(Options options, std::ostream& out, std::ostream& err);
@@ -35,6 +45,10 @@ class Session {
   // Runs frames until `seconds` of unscaled time have passed (or the run must stop).
   void RunSeconds(double seconds);
   void RunFrames(long count);
+  // One frame of `deltaTime` seconds, for a front end on the wall clock; false once stopped.
+  bool RunFrame(float deltaTime);
+  void SetFrontEnd(FrontEnd* frontEnd) { frontEnd_ = frontEnd; }
+  FrontEnd* frontEnd() const { return frontEnd_; }
   bool stopped() const { return stopped_; }
   void RequestStop() { stopped_ = true; }
 
@@ -43,7 +57,7 @@ class Session {
   const Options& options() const { return options_; }
 
  private:
-  bool StepFrame();
+  bool StepFrame(float deltaTime);
 
   Options options_;
   std::ostream& out_;
@@ -51,6 +65,7 @@ class Session {
   std::unique_ptr<engine::Runtime> runtime_;
   bool stopped_ = false;
   bool timeLimitHit_ = false;
+  FrontEnd* frontEnd_ = nullptr;
 };
 
 }  // namespace runner

@@ -4,7 +4,9 @@
 #include "ads/ad_requests.h"
 #include "analytics/game_analytics_initializer.h"
 #include "gameplay/krt_game_controller.h"
+#include "platform/app.h"
 #include "platform/audio.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
@@ -129,6 +131,29 @@ void KRT_GameController::PlayOnFx(const engine::AudioClip& clip) {
 void KRT_GameController::PauseGame() {
   engine::Time::set_timeScale(0);
   engine::AudioListener::set_pause(true);
+}
+
+void KRT_GameController::PauseFromPlayer() {
+  PauseGame();
+  engine::SetActive(Game_Elements.PauseMenu, true);
+}
+
+void KRT_GameController::Update() {
+  const bool focused = engine::Application::IsFocused();
+  const bool focusLost = focusedLastFrame_ && !focused;
+  focusedLastFrame_ = focused;
+  const bool back = engine::Application::HasBackKey() && engine::Input::GetKeyDown(engine::KeyCode::Escape);
+  engine::GameObject* pauseMenu = Game_Elements.PauseMenu.get();
+  const bool pauseShown = pauseMenu && pauseMenu->activeInHierarchy();
+  if (pauseShown) {
+    if (back) {
+      engine::SetActive(Game_Elements.PauseMenu, false);
+      ResumeGame();
+    }
+    return;
+  }
+  // A level that has ended has frozen time itself; only a running one pauses.
+  if ((back || focusLost) && engine::Time::timeScale() > 0) PauseFromPlayer();
 }
 
 void KRT_GameController::ResumeGame() {

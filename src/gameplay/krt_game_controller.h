@@ -39,6 +39,9 @@ class KRT_GameController : public engine::Behaviour, public LevelCheckTarget {
   void Awake() override;
   void OnEnable() override;
   void Start() override;
+  // The back key pauses a running level and resumes a paused one; losing the window's focus
+  // pauses it.
+  void Update() override;
 
   // Start-up and activation.
   void Init();
@@ -60,6 +63,8 @@ class KRT_GameController : public engine::Behaviour, public LevelCheckTarget {
   void SetGameOverReason(int reasonIndex);
   void DisableAudio();
   void PauseGame();
+  // The pause a player asks for: the game paused and its pause menu shown.
+  void PauseFromPlayer();
   void ResumeGame();
   void RetryLevel();
   void NextLevel();
@@ -94,6 +99,7 @@ class KRT_GameController : public engine::Behaviour, public LevelCheckTarget {
   int32_t seconds_ = 0;
   std::string time_;
   int32_t reward_ = 0;
+  bool focusedLastFrame_ = true;
   float TimePerct_ = 0;
   int32_t currentPlayer_ = 0;
   bool isTimerEnabled_ = false;

@@ -3,6 +3,7 @@
 // hierarchy and interactable.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/assets.h"
@@ -20,11 +21,14 @@ class RectLayout : public Component {
   Vec2 size{100, 30};
 };
 
+enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
+
 class Text : public Behaviour {
  public:
   std::string text;
   Color color = Color::White();
   int fontSize = 14;
+  TextAlignment alignment = TextAlignment::Center;  // across the layout rectangle
 };
 
 class Image : public Behaviour {
@@ -74,6 +78,10 @@ class Button : public Behaviour {
  private:
   std::vector<std::function<void()>> listeners_;
 };
+
+// Clicks `button` as a player or a script does: a hidden or non-interactable button is logged
+// as a warning naming `label` and not clicked. True when it was clicked.
+bool PressButton(Button& button, std::string_view label);
 
 void RegisterUiTypes();
 

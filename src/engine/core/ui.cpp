@@ -45,15 +45,29 @@ bool Button::Click() {
   return true;
 }
 
+bool PressButton(Button& button, std::string_view label) {
+  if (!button.gameObject().activeInHierarchy()) {
+    log::Warning(fmt::format("click {}: the button is not shown; not clicked", label));
+    return false;
+  }
+  if (!button.interactable) {
+    log::Warning(fmt::format("click {}: the button is not interactable; not clicked", label));
+    return false;
+  }
+  return button.Click();
+}
+
 void RegisterUiTypes() {
   RegisterComponent<RectLayout>("RectLayout")
       .Field("anchor", &RectLayout::anchor)
       .Field("position", &RectLayout::position)
       .Field("size", &RectLayout::size);
+  RegisterEnum<TextAlignment>("TextAlignment", {{"Left", 0}, {"Center", 1}, {"Right", 2}});
   RegisterComponent<Text>("Text")
       .Field("text", &Text::text)
       .Field("color", &Text::color)
-      .Field("fontSize", &Text::fontSize);
+      .Field("fontSize", &Text::fontSize)
+      .Field("alignment", &Text::alignment);
   RegisterComponent<Image>("Image")
       .Field("sprite", &Image::sprite)
       .Field("color", &Image::color)

@@ -50,6 +50,13 @@ void RegisterPhysicsTypes() {
       .Field("intensity", &Light::intensity)
       .Field("range", &Light::range)
       .Field("spotAngle", &Light::spotAngle);
+  RegisterComponent<Camera>("Camera")
+      .Field("fieldOfView", &Camera::fieldOfView)
+      .Field("nearClip", &Camera::nearClip)
+      .Field("farClip", &Camera::farClip);
+  RegisterComponent<SceneLighting>("SceneLighting")
+      .Field("night", &SceneLighting::night)
+      .Field("fogDistance", &SceneLighting::fogDistance);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/input.h"
 #include "platform/time.h"
 
 namespace vehicles {
@@ -35,6 +36,7 @@ void VehicleFollowCamera::NextView() {
 }
 
 void VehicleFollowCamera::LateUpdate() {
+  if (engine::Input::GetKeyDown(engine::KeyCode::C)) NextView();
   if (currentView >= 0 && currentView < static_cast<int>(cameraViews.size())) {
     if (engine::Transform* view = cameraViews[currentView].get()) {
       transform().SetPositionAndRotation(view->position(), view->rotation());

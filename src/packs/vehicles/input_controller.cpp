@@ -16,6 +16,15 @@ void InputController::OnDestroy() {
   if (instance.get() == this) instance = nullptr;
 }
 
+void InputController::Update() {
+  if (!engine::Input::GetKeyDown(engine::KeyCode::E)) return;
+  if (isDriving) {
+    GetOut();
+  } else {
+    GetIn();
+  }
+}
+
 DriveInput InputController::CurrentInput() {
   InputController* controller = instance.get();
   return controller ? controller->Read() : DriveInput{};
@@ -32,6 +41,8 @@ DriveInput InputController::Read() const {
   if (Input::GetKey(KeyCode::RightArrow) || Input::GetKey(KeyCode::D)) steer += 1;
   if (Input::GetKey(KeyCode::LeftArrow) || Input::GetKey(KeyCode::A)) steer -= 1;
   if (Input::GetKey(KeyCode::Space)) input.handbrake = true;
+  throttle += Input::GetAxis(Input::Axis::Throttle) - Input::GetAxis(Input::Axis::Brake);
+  steer += Input::GetAxis(Input::Axis::Steer);
   if (controlMode == 2) {
     throttle += (gasHeld_ ? 1.0f : 0.0f) - (reverseHeld_ ? 1.0f : 0.0f);
     steer += (rightHeld_ ? 1.0f : 0.0f) - (leftHeld_ ? 1.0f : 0.0f);

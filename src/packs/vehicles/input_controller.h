@@ -1,7 +1,8 @@
 #pragma once
-// The player's driving controls: keys (arrows or WASD, space for the handbrake), held
-// on-screen buttons in touch mode, and held script input. Also the get-in and get-out
-// actions and the flag that tells everyone the player is driving.
+// The player's driving controls: keys (arrows or WASD, space for the handbrake), a game
+// controller's triggers and stick, held on-screen buttons in touch mode, and held script
+// input. Also the get-in and get-out actions (E toggles them) and the flag that tells everyone
+// the player is driving.
 #include "platform/behaviour.h"
 #include "platform/object.h"
 
@@ -49,6 +50,7 @@ class InputController : public engine::Behaviour {
   DriveInput Read() const;
 
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
