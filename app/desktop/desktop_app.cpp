@@ -71,6 +71,7 @@ class DesktopFrontEnd final : public runner::FrontEnd {
   }
 
   void Tap(float x, float y) override { taps_.push_back({x, y}); }
+  void Key(engine::KeyCode key, bool down) override { engine::desktop::InputDevices::PushKeyEvent(key, down); }
 
  private:
   struct PendingTap {
@@ -108,14 +109,34 @@ class DesktopFrontEnd final : public runner::FrontEnd {
     }
   }
 
+  // Scripted taps go through the event queue as a mouse would.
   void AdvanceTaps() {
     if (taps_.empty()) return;
     PendingTap& tap = taps_.front();
+    SDL_Event event{};
+    const int x = static_cast<int>(tap.x);
+    const int y = static_cast<int>(tap.y);
     if (tap.stage == 0) {
-      PressAt({tap.x, tap.y});
+      event.type = SDL_MOUSEMOTION;
+      event.motion.x = x;
+      event.motion.y = y;
+      SDL_PushEvent(&event);
+      event = {};
+      event.type = SDL_MOUSEBUTTONDOWN;
+      event.button.button = SDL_BUTTON_LEFT;
+      event.button.state = SDL_PRESSED;
+      event.button.clicks = 1;
+      event.button.x = x;
+      event.button.y = y;
+      SDL_PushEvent(&event);
       tap.stage = 1;
     } else {
-      ReleaseAt({tap.x, tap.y});
+      event.type = SDL_MOUSEBUTTONUP;
+      event.button.button = SDL_BUTTON_LEFT;
+      event.button.state = SDL_RELEASED;
+      event.button.x = x;
+      event.button.y = y;
+      SDL_PushEvent(&event);
       taps_.pop_front();
     }
   }

@@ -63,7 +63,7 @@ bool ClickCommand(Session& session, const Args& args, std::string& error) {
   return true;
 }
 
-bool KeyCommand(Session&, const Args& args, std::string& error) {
+bool KeyCommand(Session& session, const Args& args, std::string& error) {
   const auto key = engine::Input::KeyFromName(args[0]);
   if (!key) {
     error = fmt::format("unknown key \"{}\"", args[0]);
@@ -73,7 +73,11 @@ bool KeyCommand(Session&, const Args& args, std::string& error) {
     error = "expected down or up";
     return false;
   }
-  engine::Input::SetKey(*key, args[1] == "down");
+  if (session.frontEnd()) {
+    session.frontEnd()->Key(*key, args[1] == "down");
+  } else {
+    engine::Input::SetKey(*key, args[1] == "down");
+  }
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
+#include "platform/input.h"
 
 namespace runner {
 
@@ -23,14 +24,16 @@ struct Options {
 
 enum class ExitCode { Ok = 0, ScriptError = 2, TimeLimit = 3, StartFailed = 4 };
 
-// What a window adds to a run: it sees every frame after it ran, and takes pointer taps
-// from scripts as if a player had made them. A headless run has none.
+// What a window adds to a run: it sees every frame after it ran, and takes the pointer taps
+// and keys of scripts through its own event queue, as if a player had made them. A headless
+// run has none.
 class FrontEnd {
  public:
   virtual ~FrontEnd() = default;
   virtual void AfterFrame() = 0;
-  // A tap at window pixel (x, y), delivered over the next frames.
+  // A tap at window point (x, y): pressed before the next frame, released before the one after.
   virtual void Tap(float x, float y) = 0;
+  virtual void Key(engine::KeyCode key, bool down) = 0;
 };
 
 class Session {

@@ -244,9 +244,12 @@ void GlRenderer::Draw(const SceneDrawList& scene, int width, int height) {
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
   glActiveTexture(GL_TEXTURE0);
 
-  // The lights nearest the view count; a city holds more than one pass can light.
+  // Lamps light up at night only; the lights nearest the view count, as a city holds more
+  // than one pass can light.
   std::vector<const LightDraw*> lights;
-  for (const LightDraw& light : scene.lights) lights.push_back(&light);
+  if (scene.night) {
+    for (const LightDraw& light : scene.lights) lights.push_back(&light);
+  }
   std::sort(lights.begin(), lights.end(), [&](const LightDraw* a, const LightDraw* b) {
     return glm::length(a->position - view.position) < glm::length(b->position - view.position);
   });

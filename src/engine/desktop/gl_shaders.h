@@ -58,7 +58,7 @@ float SunShadow() {
   vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
   float lit = 0.0;
   for (int x = -1; x <= 1; ++x)
-    for (int y = -1; y <= 1; ++y) lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z - 0.002));
+    for (int y = -1; y <= 1; ++y) lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z - 0.004));
   return lit / 9.0;
 }
 
@@ -86,7 +86,8 @@ void main() {
       float along = dot(-l, uLightDirection[i]);
       fade *= smoothstep(uLightColor[i].w, mix(uLightColor[i].w, 1.0, 0.35), along);
     }
-    diffuseLight += uLightColor[i].rgb * max(dot(n, l), 0.0) * fade;
+    // Wrapped so that lamps low over the road still light it at a grazing angle.
+    diffuseLight += uLightColor[i].rgb * max((dot(n, l) + 0.4) / 1.4, 0.0) * fade;
     specularLight += uLightColor[i].rgb * pow(max(dot(n, normalize(l + toEye)), 0.0), shininess) * fade;
   }
   vec3 color = base.rgb * diffuseLight + specularLight * specular + uEmissive;

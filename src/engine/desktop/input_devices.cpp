@@ -1,6 +1,7 @@
 #include "engine/desktop/input_devices.h"
 
 #include <SDL.h>
+#include <iterator>
 #include <spdlog/fmt/fmt.h>
 
 #include "platform/log.h"
@@ -30,6 +31,13 @@ KeyCode KeyFor(SDL_Keycode key) {
   }
 }
 
+constexpr KeyCode kAllKeys[] = {KeyCode::Escape, KeyCode::Space, KeyCode::Return, KeyCode::UpArrow,
+                                KeyCode::DownArrow, KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::W,
+                                KeyCode::A, KeyCode::S, KeyCode::D, KeyCode::E, KeyCode::F, KeyCode::P, KeyCode::C};
+constexpr SDL_Keycode kSdlKeys[] = {SDLK_ESCAPE, SDLK_SPACE, SDLK_RETURN, SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT,
+                                    SDLK_w, SDLK_a, SDLK_s, SDLK_d, SDLK_e, SDLK_f, SDLK_p, SDLK_c};
+static_assert(std::size(kAllKeys) == std::size(kSdlKeys));
+
 // A: get in or out; B: handbrake; Start: pause (the back key); Y: camera view.
 KeyCode KeyFor(SDL_GameControllerButton button) {
   switch (button) {
@@ -51,6 +59,19 @@ float AxisValue(Sint16 raw, float deadZone) {
 }  // namespace
 
 InputDevices::~InputDevices() { CloseController(); }
+
+void InputDevices::PushKeyEvent(KeyCode key, bool down) {
+  for (size_t i = 0; i < std::size(kAllKeys); ++i) {
+    if (kAllKeys[i] != key) continue;
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = kSdlKeys[i];
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(kSdlKeys[i]);
+    SDL_PushEvent(&event);
+    return;
+  }
+}
 
 void InputDevices::Set(std::array<bool, kKeys>& source, KeyCode key, bool held) {
   const auto i = static_cast<std::size_t>(key);

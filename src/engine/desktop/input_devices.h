@@ -19,6 +19,8 @@ class InputDevices {
   InputDevices(const InputDevices&) = delete;
   InputDevices& operator=(const InputDevices&) = delete;
 
+  // The key event a player's key press or release would make, for scripted keys.
+  static void PushKeyEvent(KeyCode key, bool down);
   // True when the event was a key or controller event and has been taken.
   bool Handle(const SDL_Event& event);
   // Releases everything, as when the window loses focus.

@@ -57,11 +57,11 @@ void VehicleControl::AddModel(engine::Model& model) const {
   const float halfWidth = size.x / 2;
   const float halfLength = size.z / 2;
   const float r = kWheelRadius;
-  const float bodyBottom = r * 0.6f;
+  const float bodyBottom = r * 0.9f;
   const float bodyHeight = std::max(size.y * 0.45f, 0.4f);
 
   model.parts.push_back({"box", {centre.x, bodyBottom + bodyHeight / 2, centre.z}, {1, 0, 0, 0},
-                         {size.x, bodyHeight, size.z}, Paint(gameObject().name())});
+                         {size.x - 0.1f, bodyHeight, size.z}, Paint(gameObject().name())});
   model.parts.push_back({"box", {centre.x, bodyBottom + bodyHeight + size.y * 0.18f, centre.z - size.z * 0.08f},
                          {1, 0, 0, 0}, {size.x * 0.86f, size.y * 0.36f, size.z * 0.5f},
                          Plain({0.12f, 0.16f, 0.2f, 1}, 0.1f)});
@@ -74,13 +74,12 @@ void VehicleControl::AddModel(engine::Model& model) const {
     const engine::Quat yaw = engine::math::AngleAxis(front ? steer : 0, {0, 1, 0});
     const engine::Quat roll = engine::math::AngleAxis(wheelRoll_, {1, 0, 0});
     const engine::Quat upright = engine::math::AngleAxis(90, {0, 0, 1});  // the cylinder's axis along x
-    model.parts.push_back({"cylinder", {centre.x + side * (halfWidth - 0.12f), r, centre.z + (front ? axle : -axle)},
-                           yaw * roll * upright, {2 * r, 0.26f, 2 * r}, Plain({0.08f, 0.08f, 0.08f, 1}, 0.9f)});
-    // A hub cap shows the wheel turning.
-    model.parts.push_back({"box",
-                           {centre.x + side * (halfWidth - 0.12f + 0.14f * side * side), r,
-                            centre.z + (front ? axle : -axle)},
-                           yaw * roll, {0.04f, r * 1.1f, 0.14f}, Plain({0.7f, 0.7f, 0.72f, 1}, 0.3f)});
+    const Vec3 hub{centre.x + side * (halfWidth - 0.1f), r, centre.z + (front ? axle : -axle)};
+    model.parts.push_back({"cylinder", hub, yaw * roll * upright, {2 * r, 0.26f, 2 * r},
+                           Plain({0.08f, 0.08f, 0.08f, 1}, 0.9f)});
+    // A spoke across the hub shows the wheel turning.
+    model.parts.push_back({"box", hub + yaw * Vec3{side * 0.135f, 0, 0}, yaw * roll, {0.02f, r * 1.5f, 0.12f},
+                           Plain({0.75f, 0.75f, 0.78f, 1}, 0.3f)});
   }
 
   const float speed = ForwardSpeed();
@@ -100,7 +99,7 @@ void VehicleControl::AddModel(engine::Model& model) const {
     }
     // Headlamps shine ahead and a little down, onto the road in front of the car.
     model.lights.push_back({engine::LightType::Spot, {x, lampY, centre.z + halfLength + 0.1f},
-                            glm::normalize(Vec3{0, -0.18f, 1}), {1, 0.95f, 0.8f, 1}, 2.2f, 28, 50});
+                            glm::normalize(Vec3{0, -0.12f, 1}), {1, 0.95f, 0.8f, 1}, 4.0f, 35, 45});
   }
 }
 

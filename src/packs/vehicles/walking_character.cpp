@@ -179,7 +179,10 @@ void WalkingCharacterController::FinishPhase() {
       break;
     case CarEntryPhase::CloseDoorInside:
       if (CarParts* car = carParts.get()) {
-        if (AIVehicle* driver = Driver(car)) driver->vehicleStatus = VehicleStatus::Player;
+        if (AIVehicle* driver = Driver(car)) {
+          driver->vehicleStatus = VehicleStatus::Player;
+          driver->set_enabled(true);  // a parked car's driver may be switched off; the player drives it
+        }
         if (TrafficManager* manager = TrafficManager::instance.get()) {
           manager->FollowVehicle(car->transform());
           if (manager->vehicleCamera) manager->vehicleCamera->SetCameraViews(car->cameraViews);
