@@ -63,6 +63,21 @@ bool ClickCommand(Session& session, const Args& args, std::string& error) {
   return true;
 }
 
+bool TapCommand(Session& session, const Args& args, std::string& error) {
+  double x = 0;
+  double y = 0;
+  if (!ParseNumber(args[0], x) || !ParseNumber(args[1], y)) {
+    error = fmt::format("expected pixels X Y from the top-left corner, got \"{}\" \"{}\"", args[0], args[1]);
+    return false;
+  }
+  // A press and a release at one point, as a quick finger or a mouse click makes them.
+  const engine::Vec2 at{static_cast<float>(x), static_cast<float>(y)};
+  session.backend().QueuePointer({engine::PointerEvent::kMouse, engine::PointerPhase::Down, at});
+  session.backend().QueuePointer({engine::PointerEvent::kMouse, engine::PointerPhase::Up, at});
+  session.engine().PollEvents();
+  return true;
+}
+
 bool KeyCommand(Session& session, const Args& args, std::string& error) {
   const auto key = engine::Input::KeyFromName(args[0]);
   if (!key) {
@@ -73,37 +88,20 @@ bool KeyCommand(Session& session, const Args& args, std::string& error) {
     error = "expected down or up";
     return false;
   }
-  if (session.frontEnd()) {
-    session.frontEnd()->Key(*key, args[1] == "down");
-  } else {
-    engine::Input::SetKey(*key, args[1] == "down");
-  }
+  session.backend().QueueKey(*key, args[1] == "down");
+  session.engine().PollEvents();
   return true;
 }
 
-bool TapCommand(Session& session, const Args& args, std::string& error) {
-  double x = 0;
-  double y = 0;
-  if (!ParseNumber(args[0], x) || !ParseNumber(args[1], y)) {
-    error = fmt::format("expected window pixels X Y, got \"{}\" \"{}\"", args[0], args[1]);
-    return false;
-  }
-  if (!session.frontEnd()) {
-    engine::log::Warning("tap: there is no window in a headless run; use click PATH");
-    return true;
-  }
-  session.frontEnd()->Tap(static_cast<float>(x), static_cast<float>(y));
-  return true;
-}
-
-bool NetworkCommand(Session&, const Args& args, std::string& error) {
+bool NetworkCommand(Session& session, const Args& args, std::string& error) {
   using Reachability = engine::NetworkReachability;
   if (args[0] != "on" && args[0] != "off") {
     error = "expected on or off";
     return false;
   }
-  engine::Application::SetInternetReachability(args[0] == "on" ? Reachability::ReachableViaLocalAreaNetwork
-                                                                : Reachability::NotReachable);
+  session.backend().SetReachability(args[0] == "on" ? Reachability::ReachableViaLocalAreaNetwork
+                                                     : Reachability::NotReachable);
+  session.engine().PollEvents();
   return true;
 }
 

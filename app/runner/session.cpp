@@ -16,49 +16,72 @@
 
 namespace runner {
 
-Session::Session(Options options, std::ostream& out, std::ostream& err)
-    : options_(std::move(options)), out_(out), err_(err) {
+Session::Session(Options options, std::ostream& out, std::ostream& err, const BackendFactory& makeBackend)
+    : options_(std::move(options)),
+      out_(out),
+      err_(err),
+      pointerRouter_([this] {
+        return screenSize_ ? screenSize_() : engine::Vec2{engine::kUiReferenceWidth, engine::kUiReferenceHeight};
+      }) {
   if (!options_.dataDir.empty()) engine::Paths::SetDataDir(options_.dataDir);
   if (!options_.configDir.empty()) engine::Paths::SetConfigDir(options_.configDir);
   if (!options_.assetsDir.empty()) engine::Paths::SetAssetsDir(options_.assetsDir);
   engine::Settings::Reload();
   engine::Prefs::Reload();
   engine::Random::Seed(options_.seed);
-  runtime_ = std::make_unique<engine::Runtime>();
+  std::unique_ptr<engine::Backend> backend;
+  if (makeBackend) {
+    scriptFeed_ = std::make_unique<engine::HeadlessBackend>(options_.frameTime);
+    backend_ = scriptFeed_.get();
+    backend = makeBackend(*scriptFeed_);
+  } else {
+    auto headless = std::make_unique<engine::HeadlessBackend>(options_.frameTime);
+    backend_ = headless.get();
+    backend = std::move(headless);
+  }
+  engine_ = std::make_unique<engine::Engine>(std::move(backend));
+  engine_->set_pointerListener(
+      [this](const engine::PointerEvent& event) { pointerRouter_.OnPointer(engine_->runtime(), event); });
+  engine_->set_controllerListener(
+      [this](const engine::ControllerEvent& event) { controllerInput_.OnController(event); });
   RegisterGameTypes();
 }
 
 Session::~Session() {
   engine::Prefs::Flush();
-  runtime_.reset();
+  engine_.reset();
 }
 
+bool Session::OpenBackend(std::string& error) { return engine_->backend().Open(error); }
+
 bool Session::Start() {
+  engine::Runtime& runtime = engine_->runtime();
   std::string scene = options_.scene;
   if (scene.empty()) {
-    if (runtime_->buildList().empty()) {
+    if (runtime.buildList().empty()) {
       err_ << "curbside: the build list is empty; nothing to run\n";
       return false;
     }
-    scene = runtime_->buildList().front();
+    scene = runtime.buildList().front();
   }
-  if (!runtime_->LoadSceneImmediately(scene)) {
+  // What the backend already holds (the network) is in place before the first scene wakes.
+  engine_->PollEvents();
+  if (!runtime.LoadSceneImmediately(scene)) {
     err_ << "curbside: cannot load scene \"" << scene << "\"\n";
     return false;
   }
   return true;
 }
 
-bool Session::StepFrame(float deltaTime) {
+bool Session::StepFrame() {
   if (stopped_) return false;
-  if (runtime_->unscaledTime() + 1e-9 >= options_.maxSeconds) {
+  if (engine_->runtime().unscaledTime() + 1e-9 >= options_.maxSeconds) {
     if (!timeLimitHit_) err_ << fmt::format("curbside: stopped at --max-seconds {}\n", options_.maxSeconds);
     timeLimitHit_ = true;
     stopped_ = true;
     return false;
   }
-  runtime_->RunFrame(deltaTime);
-  if (frontEnd_) frontEnd_->AfterFrame();
+  engine_->RunFrame();
   if (engine::Application::QuitRequested()) {
     engine::log::Info("Application quit");
     stopped_ = true;
@@ -68,16 +91,14 @@ bool Session::StepFrame(float deltaTime) {
 
 void Session::RunSeconds(double seconds) {
   // Count frames rather than add floats, so "wait 4" is the same number of frames every run.
-  const long frames = std::lround(seconds / options_.frameTime);
+  const long frames = std::lround(seconds / backend_->frameTime());
   RunFrames(frames);
 }
 
 void Session::RunFrames(long count) {
-  for (long i = 0; i < count && StepFrame(options_.frameTime); ++i) {
+  for (long i = 0; i < count && StepFrame(); ++i) {
   }
 }
-
-bool Session::RunFrame(float deltaTime) { return StepFrame(deltaTime); }
 
 ExitCode Session::RunScript(std::istream& script, const std::string& scriptName) {
   std::string line;

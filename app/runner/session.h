@@ -1,13 +1,18 @@
 #pragma once
-// A headless run: the engine with no window, a fixed frame time, and a scenario script.
+// A headless run: the engine on the headless backend (fixed frame time, no window), driven
+// by a scenario script.
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/runtime.h"
-#include "platform/input.h"
+#include <functional>
+
+#include "engine/backend/headless_backend.h"
+#include "engine/engine.h"
+#include "engine/render/ui_pointer_router.h"
+#include "engine/services/controller_input.h"
 
 namespace runner {
 
@@ -24,23 +29,18 @@ struct Options {
 
 enum class ExitCode { Ok = 0, ScriptError = 2, TimeLimit = 3, StartFailed = 4 };
 
-// What a window adds to a run: it sees every frame after it ran, and takes the pointer taps
-// and keys of scripts through its own event queue, as if a player had made them. A headless
-// run has none.
-class FrontEnd {
- public:
-  virtual ~FrontEnd() = default;
-  virtual void AfterFrame() = 0;
-  // A tap at window point (x, y): pressed before the next frame, released before the one after.
-  virtual void Tap(float x, float y) = 0;
-  virtual void Key(engine::KeyCode key, bool down) = 0;
-};
+// Makes the backend of a run that is not headless (the desktop window). The script feed is
+// the headless backend whose queue the script commands fill; the made backend delivers it.
+using BackendFactory = std::function<std::unique_ptr<engine::Backend>(engine::HeadlessBackend& scriptFeed)>;
 
 class Session {
  public:
-  Session(Options options, std::ostream& out, std::ostream& err);
+  Session(Options options, std::ostream& out, std::ostream& err, const BackendFactory& makeBackend = {});
   ~Session();
 
+  // Acquires the backend's window and devices; false, with one line in `error`, when it cannot
+  // run here. Headless runs always can.
+  bool OpenBackend(std::string& error);
   // Loads the first scene; false when there is none to load.
   bool Start();
   ExitCode RunScript(std::istream& script, const std::string& scriptName);
@@ -48,27 +48,34 @@ class Session {
   // Runs frames until `seconds` of unscaled time have passed (or the run must stop).
   void RunSeconds(double seconds);
   void RunFrames(long count);
-  // One frame of `deltaTime` seconds, for a front end on the wall clock; false once stopped.
-  bool RunFrame(float deltaTime);
-  void SetFrontEnd(FrontEnd* frontEnd) { frontEnd_ = frontEnd; }
-  FrontEnd* frontEnd() const { return frontEnd_; }
   bool stopped() const { return stopped_; }
   void RequestStop() { stopped_ = true; }
 
-  engine::Runtime& runtime() { return *runtime_; }
+  engine::Runtime& runtime() { return engine_->runtime(); }
+  engine::Engine& engine() { return *engine_; }
+  // The script feeds input and the network through the backend, as a front end would.
+  engine::HeadlessBackend& backend() { return *backend_; }
+  // Pointer and touch events onto the UI's buttons, laid out for `screenSize` (the window's
+  // drawable size, or the reference size headless).
+  engine::UiPointerRouter& pointerRouter() { return pointerRouter_; }
+  void set_screenSize(std::function<engine::Vec2()> screenSize) { screenSize_ = std::move(screenSize); }
   std::ostream& out() { return out_; }
   const Options& options() const { return options_; }
 
  private:
-  bool StepFrame(float deltaTime);
+  bool StepFrame();
 
   Options options_;
   std::ostream& out_;
   std::ostream& err_;
-  std::unique_ptr<engine::Runtime> runtime_;
+  std::unique_ptr<engine::HeadlessBackend> scriptFeed_;  // when the engine runs another backend
+  engine::HeadlessBackend* backend_ = nullptr;  // owned by engine_ or scriptFeed_
+  std::function<engine::Vec2()> screenSize_;
+  engine::UiPointerRouter pointerRouter_;
+  engine::ControllerInput controllerInput_;
+  std::unique_ptr<engine::Engine> engine_;
   bool stopped_ = false;
   bool timeLimitHit_ = false;
-  FrontEnd* frontEnd_ = nullptr;
 };
 
 }  // namespace runner

@@ -39,8 +39,8 @@ class KRT_GameController : public engine::Behaviour, public LevelCheckTarget {
   void Awake() override;
   void OnEnable() override;
   void Start() override;
-  // The back key pauses a running level and resumes a paused one; losing the window's focus
-  // pauses it.
+  // The back key leaves the pause panel; where there is one (a phone, the desktop window) it
+  // also pauses a running level, and so does losing the window's focus.
   void Update() override;
 
   // Start-up and activation.
@@ -63,9 +63,9 @@ class KRT_GameController : public engine::Behaviour, public LevelCheckTarget {
   void SetGameOverReason(int reasonIndex);
   void DisableAudio();
   void PauseGame();
-  // The pause a player asks for: the game paused and its pause menu shown.
-  void PauseFromPlayer();
   void ResumeGame();
+  bool Paused() const { return paused_; }
+  bool OutcomeDecided() const { return outcomeDecided_; }
   void RetryLevel();
   void NextLevel();
   void NightNextLevel();
@@ -89,8 +89,11 @@ class KRT_GameController : public engine::Behaviour, public LevelCheckTarget {
  private:
   // The running level's record; none when `currentLevel` names no entry.
   Level_Data* CurrentLevelData();
+  // False, with an error naming the level, when the scene holds nothing playable for it.
+  bool HasUsableLevelData();
   void PlayOnFx(const engine::AudioClip& clip);
   void LoadNext(const char* sceneName);
+  void LeavePause();
 
   engine::Ref<engine::GameObject> PlayerMain_;
   engine::Ref<engine::GameObject> AudioSource_Parent_;
@@ -105,6 +108,10 @@ class KRT_GameController : public engine::Behaviour, public LevelCheckTarget {
   bool isTimerEnabled_ = false;
   int32_t Rewardamount_ = 0;
   int32_t currerncy_ = 0;
+  bool paused_ = false;
+  // Set once the level check finds a win or a loss: later checks change nothing.
+  bool outcomeDecided_ = false;
+  bool leaving_ = false;  // a retry or the way to the menu is loading
 };
 
 

@@ -5,8 +5,8 @@
 
 #include <sstream>
 
-#include "desktop/desktop_app.h"
 #include "desktop/desktop_run.h"
+#include "engine/desktop/sdl_backend.h"
 #include "engine/core/scene_io.h"
 #include "engine/render/ui_draw_list.h"
 #include "platform/json.h"
@@ -200,7 +200,7 @@ TEST_F(DesktopFrontEnd, ATinyWindowStillRunsAndStops) {
 
 TEST_F(DesktopFrontEnd, WithoutADisplayOneLineNamesWhatIsMissingAndPointsToHeadless) {
   const auto result = run_.Run("MainMenu", "wait 0.1\n", -1, kWidth, kHeight, "-u DISPLAY -u WAYLAND_DISPLAY");
-  EXPECT_EQ(result.status, desktop::kNoDisplay);
+  EXPECT_EQ(result.status, 5);
   EXPECT_NE(result.out.find("no display"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("--headless"), std::string::npos) << result.out;
   EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1) << result.out;
@@ -219,7 +219,7 @@ TEST(WindowSize, ParsesWidthByHeightAndRefusesTheRest) {
   for (const Case& c : cases) {
     int w = 0;
     int h = 0;
-    EXPECT_EQ(desktop::ParseWindowSize(c.text, w, h), c.ok) << c.text;
+    EXPECT_EQ(engine::desktop::ParseWindowSize(c.text, w, h), c.ok) << c.text;
     if (c.ok) {
       EXPECT_EQ(w, c.width) << c.text;
       EXPECT_EQ(h, c.height) << c.text;

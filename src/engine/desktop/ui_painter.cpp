@@ -46,10 +46,14 @@ void UiPainter::LoadFont(const std::string& path) {
   }
 }
 
-void UiPainter::Paint(const UiDrawList& list, ImDrawList& draw) {
+void UiPainter::Paint(const UiDrawList& list, ImDrawList& draw, float pointsPerPixel) {
   ImFont* font = font_ ? font_ : ImGui::GetFont();
-  const float rounding = 10 * list.scale;
-  for (const UiItem& item : list.items) {
+  const float k = pointsPerPixel > 0 ? pointsPerPixel : 1.0f;
+  const float rounding = 10 * list.scale * k;
+  for (const UiItem& pixels : list.items) {
+    UiItem item = pixels;
+    item.rect = {pixels.rect.x * k, pixels.rect.y * k, pixels.rect.width * k, pixels.rect.height * k};
+    item.fontSize = pixels.fontSize * k;
     const ImVec2 min(item.rect.x, item.rect.y);
     const ImVec2 max(item.rect.x + item.rect.width, item.rect.y + item.rect.height);
     switch (item.kind) {

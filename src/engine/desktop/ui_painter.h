@@ -19,7 +19,9 @@ class UiPainter {
   // Loads the font into ImGui's atlas before its first frame. A missing font file is logged
   // once and ImGui's own font stands in.
   void LoadFont(const std::string& path);
-  void Paint(const UiDrawList& list, ImDrawList& draw);
+  // `list` is laid out in drawable pixels; ImGui draws in window points, `pointsPerPixel` of
+  // them to a pixel (below 1 on HiDPI screens).
+  void Paint(const UiDrawList& list, ImDrawList& draw, float pointsPerPixel);
 
  private:
   TextureCache& textures_;

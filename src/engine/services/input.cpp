@@ -3,27 +3,22 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstddef>
 #include <string>
+
+#include "engine/engine.h"
+#include "engine/services/input_state.h"
 
 namespace engine {
 
 namespace {
 
-// C is the last key code.
-constexpr std::size_t kKeyCount = static_cast<std::size_t>(KeyCode::C) + 1;
-constexpr std::size_t kAxisCount = static_cast<std::size_t>(Input::Axis::Steer) + 1;
+using KeyState = InputState;
 
-struct KeyState {
-  std::array<bool, kKeyCount> raw{};      // as last reported by the front end
-  std::array<bool, kKeyCount> pressed{};  // went down since the last BeginFrame
-  std::array<bool, kKeyCount> held{};     // sampled for this frame
-  std::array<bool, kKeyCount> down{};     // sampled for this frame
-  std::array<float, kAxisCount> rawAxes{};
-  std::array<float, kAxisCount> axes{};
-};
-
+// Outside an engine (unit tests of this facade) keys live here.
 KeyState& State() {
+  if (Engine* current = Engine::Current()) return current->input();
   static KeyState state;
   return state;
 }
@@ -61,7 +56,7 @@ float Input::GetAxis(Axis axis) {
 
 void Input::SetAxis(Axis axis, float value) {
   const auto i = static_cast<std::size_t>(axis);
-  if (i >= kAxisCount) return;
+  if (i >= kAxisCount || !std::isfinite(value)) return;
   State().rawAxes[i] = axis == Axis::Steer ? std::clamp(value, -1.0f, 1.0f) : std::clamp(value, 0.0f, 1.0f);
 }
 
