@@ -31,7 +31,8 @@ class MeshRenderer final : public Behaviour {
 enum class LightType { Point = 0, Spot = 1 };
 
 // A light the front end adds at night: street lights (point), headlights (spot, shining along
-// the object's forward +z). Lit while enabled and its object is shown.
+// the object's forward +z). Lit while enabled and its object is shown. Scene files set the
+// kind as "lightType", since "type" names the component there.
 class Light final : public Behaviour {
  public:
   LightType type = LightType::Point;

@@ -45,7 +45,7 @@ void RegisterPhysicsTypes() {
       .Field("material", &MeshRenderer::material);
   RegisterEnum<LightType>("LightType", {{"Point", 0}, {"Spot", 1}});
   RegisterComponent<Light>("Light")
-      .Field("type", &Light::type)
+      .Field("lightType", &Light::type)  // "type" names the component in scene files
       .Field("color", &Light::color)
       .Field("intensity", &Light::intensity)
       .Field("range", &Light::range)
