@@ -244,29 +244,41 @@ void GlRenderer::Draw(const SceneDrawList& scene, int width, int height) {
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
   glActiveTexture(GL_TEXTURE0);
 
-  // Lamps light up at night only; the lights nearest the view count, as a city holds more
-  // than one pass can light.
+  // Lamps light up at night only. Each draw gets the lights that can reach it, nearest
+  // first and at most kMaxLights: a city holds more lamps than one pass can light, and a
+  // fragment pays for every light it loops over.
   std::vector<const LightDraw*> lights;
   if (scene.night) {
     for (const LightDraw& light : scene.lights) lights.push_back(&light);
   }
-  std::sort(lights.begin(), lights.end(), [&](const LightDraw* a, const LightDraw* b) {
-    return glm::length(a->position - view.position) < glm::length(b->position - view.position);
-  });
-  const int count = std::min(static_cast<int>(lights.size()), kMaxLights);
+  std::vector<std::pair<float, const LightDraw*>> reach;
   std::vector<glm::vec4> positions(kMaxLights), colors(kMaxLights);
   std::vector<Vec3> directions(kMaxLights);
-  for (int i = 0; i < count; ++i) {
-    const LightDraw& light = *lights[static_cast<size_t>(i)];
-    positions[i] = glm::vec4(light.position, std::max(light.range, 0.01f));
-    const float edge = light.type == LightType::Spot ? std::cos(glm::radians(light.spotAngle * 0.5f)) : -2.0f;
-    colors[i] = glm::vec4(Rgb(light.color) * light.intensity, edge);
-    directions[i] = glm::length(light.direction) > 0 ? glm::normalize(light.direction) : Vec3{0, 0, 1};
-  }
-  glUniform1i(scene_.At("uLightCount"), count);
-  glUniform4fv(scene_.At("uLightPosition"), kMaxLights, glm::value_ptr(positions[0]));
-  glUniform4fv(scene_.At("uLightColor"), kMaxLights, glm::value_ptr(colors[0]));
-  glUniform3fv(scene_.At("uLightDirection"), kMaxLights, glm::value_ptr(directions[0]));
+  auto lightsFor = [&](const MeshDraw& draw) {
+    const Vec3 centre(draw.world[3]);
+    const float radius = 0.5f * glm::length(Vec3(glm::length(Vec3(draw.world[0])), glm::length(Vec3(draw.world[1])),
+                                                 glm::length(Vec3(draw.world[2]))));
+    reach.clear();
+    for (const LightDraw* light : lights) {
+      const float gap = glm::length(light->position - centre) - radius;
+      if (gap < light->range) reach.emplace_back(gap, light);
+    }
+    const int count = std::min(static_cast<int>(reach.size()), kMaxLights);
+    std::partial_sort(reach.begin(), reach.begin() + count, reach.end(),
+                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (int i = 0; i < count; ++i) {
+      const LightDraw& light = *reach[static_cast<size_t>(i)].second;
+      positions[i] = glm::vec4(light.position, std::max(light.range, 0.01f));
+      const float edge = light.type == LightType::Spot ? std::cos(glm::radians(light.spotAngle * 0.5f)) : -2.0f;
+      colors[i] = glm::vec4(Rgb(light.color) * light.intensity, edge);
+      directions[i] = glm::length(light.direction) > 0 ? glm::normalize(light.direction) : Vec3{0, 0, 1};
+    }
+    glUniform1i(scene_.At("uLightCount"), count);
+    if (count == 0) return;
+    glUniform4fv(scene_.At("uLightPosition"), count, glm::value_ptr(positions[0]));
+    glUniform4fv(scene_.At("uLightColor"), count, glm::value_ptr(colors[0]));
+    glUniform3fv(scene_.At("uLightDirection"), count, glm::value_ptr(directions[0]));
+  };
 
   for (int translucent = 0; translucent < 2; ++translucent) {
     if (translucent) {
@@ -286,6 +298,7 @@ void GlRenderer::Draw(const SceneDrawList& scene, int width, int height) {
       const Vec3 emissive = placeholder ? Vec3{0.4f, 0, 0.4f} : Rgb(draw.material.emissive);
       glUniform3fv(scene_.At("uEmissive"), 1, glm::value_ptr(emissive));
       glUniform1f(scene_.At("uRoughness"), std::clamp(draw.material.roughness, 0.0f, 1.0f));
+      lightsFor(draw);
       glBindTexture(GL_TEXTURE_2D,
                     draw.material.texture.empty() ? textures_.white() : textures_.Get(draw.material.texture));
       glBindVertexArray(mesh.vao);

@@ -3,7 +3,7 @@
 
 namespace engine::desktop {
 
-inline constexpr int kMaxLights = 16;
+inline constexpr int kMaxLights = 8;
 
 inline constexpr const char* kSceneVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -28,7 +28,7 @@ void main() {
 )";
 
 inline constexpr const char* kSceneFragmentShader = R"(#version 330 core
-#define MAX_LIGHTS 16
+#define MAX_LIGHTS 8
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -55,11 +55,8 @@ uniform vec3 uLightDirection[MAX_LIGHTS];
 float SunShadow() {
   vec3 p = vSunSpace.xyz / vSunSpace.w * 0.5 + 0.5;
   if (p.z > 1.0 || p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0) return 1.0;
-  vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-  float lit = 0.0;
-  for (int x = -1; x <= 1; ++x)
-    for (int y = -1; y <= 1; ++y) lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z - 0.004));
-  return lit / 9.0;
+  // One lookup: the comparison sampler filters four texels, which softens the edge enough.
+  return texture(uShadowMap, vec3(p.xy, p.z - 0.004));
 }
 
 void main() {
