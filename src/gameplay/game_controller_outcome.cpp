@@ -14,6 +14,7 @@
 #include "platform/ui.h"
 #include "state/game_manager.h"
 #include "state/preference_keys.h"
+#include "state/scenes.h"
 
 namespace {
 bool IsLoose(const GameManager& game) { return game.GameStatus == GameManager::kLoose; }
@@ -95,11 +96,14 @@ engine::Sequence KRT_GameController::OnLevelStatus() {
     }
     co_await engine::WaitForSeconds{2};
   } else {
-    if (game.CurrentLevel <= 15) {
+    if (!IsParkingLotLevel(game.CurrentLevel)) {
       UpdateLevel();
     } else {
       UpdateLevel2();
     }
+    // The win's cash was paid into the preferences this frame; put it on disk with the unlock,
+    // so a kill before the end of the frame cannot keep one without the other.
+    engine::Prefs::Flush();
     co_await engine::WaitForSeconds{GameWinDelay};
     engine::SetActive(currentLevel == PlayableLevels ? Game_Elements.FinalComplete : Game_Elements.LevelComplete, true);
     if (auto* analytics = GameAnalyticsInitializer::instance.get()) {

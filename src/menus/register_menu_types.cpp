@@ -1,6 +1,5 @@
 #include "menus/register_menu_types.h"
 
-#include "gameplay/level_model.h"
 #include "menus/krt_level_selection.h"
 #include "menus/krt_level_selection_night.h"
 #include "menus/krt_main_menu.h"
@@ -9,15 +8,38 @@
 #include "menus/menu_panel.h"
 #include "menus/scene_link.h"
 #include "menus/selection_example.h"
+#include "menus/settings_panel.h"
 #include "platform/registry.h"
 
 void RegisterMenuTypes() {
   using engine::RegisterComponent;
   using engine::RegisterRecord;
-  RegisterLevelModelTypes();  // the Scenes values the controllers name
-
   RegisterComponent<MenuPanel>("MenuPanel").Op("Open", &MenuPanel::Open).Op("Close", &MenuPanel::Close);
   RegisterComponent<SceneLink>("SceneLink").Field("Scene", &SceneLink::Scene).Op("Load", &SceneLink::Load);
+
+  RegisterComponent<SettingsPanel>("SettingsPanel")
+      .Field("Panel", &SettingsPanel::Panel)
+      .Field("MusicSlider", &SettingsPanel::MusicSlider)
+      .Field("EffectsSlider", &SettingsPanel::EffectsSlider)
+      .Field("SensitivitySlider", &SettingsPanel::SensitivitySlider)
+      .Field("MusicText", &SettingsPanel::MusicText)
+      .Field("EffectsText", &SettingsPanel::EffectsText)
+      .Field("ControlModeText", &SettingsPanel::ControlModeText)
+      .Field("SensitivityText", &SettingsPanel::SensitivityText)
+      .Field("AutoAccelerateText", &SettingsPanel::AutoAccelerateText)
+      .Field("CameraViewText", &SettingsPanel::CameraViewText)
+      .Field("MinimapText", &SettingsPanel::MinimapText)
+      .Field("FullscreenText", &SettingsPanel::FullscreenText)
+      .Op("Open", &SettingsPanel::Open)
+      .Op("Close", &SettingsPanel::Close)
+      .Op("MusicVolumeStep", &SettingsPanel::MusicVolumeStep)
+      .Op("EffectsVolumeStep", &SettingsPanel::EffectsVolumeStep)
+      .Op("SensitivityStep", &SettingsPanel::SensitivityStep)
+      .Op("NextControlMode", &SettingsPanel::NextControlMode)
+      .Op("ToggleAutoAccelerate", &SettingsPanel::ToggleAutoAccelerate)
+      .Op("NextCameraView", &SettingsPanel::NextCameraView)
+      .Op("ToggleMinimap", &SettingsPanel::ToggleMinimap)
+      .Op("ToggleFullscreen", &SettingsPanel::ToggleFullscreen);
 
   RegisterComponent<KRT_SplashScreen>("KRT_SplashScreen")
       .Field("NextScene", &KRT_SplashScreen::NextScene)

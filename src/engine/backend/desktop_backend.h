@@ -1,8 +1,10 @@
 #pragma once
 // The desktop backend: a window, keyboard, mouse, touch and game controllers, and a sound
-// device. This stub stands in a build without the desktop libraries: Open refuses, so
-// `curbside` without --headless says so and exits. The real one is engine/desktop/sdl_backend.h.
+// device (SdlAudioDevice). This stub stands in a build without the desktop libraries: Open
+// refuses, so `curbside` without --headless says so and exits. The window is
+// engine/desktop/sdl_backend.h.
 #include "engine/backend/backend.h"
+#include "engine/backend/sdl_audio_device.h"
 
 namespace engine {
 
@@ -17,11 +19,7 @@ class DesktopBackend final : public Backend {
   AudioDevice& audio() override { return audio_; }
 
  private:
-  class SilentDevice final : public AudioDevice {
-   public:
-    void Submit(const audio::PlayRecord& /*record*/) override {}
-  };
-  SilentDevice audio_;
+  SdlAudioDevice audio_;
 };
 
 }  // namespace engine

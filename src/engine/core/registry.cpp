@@ -1,8 +1,11 @@
 #include "platform/registry.h"
 
+#include <cmath>
 #include <limits>
 #include <map>
 #include <spdlog/fmt/fmt.h>
+
+#include "platform/log.h"
 
 namespace engine {
 
@@ -68,6 +71,13 @@ TypeInfo& Registry::Add(std::type_index type, std::string name) {
   if (!slot) {
     slot = std::make_unique<TypeInfo>();
     t.order.push_back(slot.get());
+  }
+  // A name taken by another type is a mistake (two modules, one name). The name then belongs
+  // to the latest registration, so test helpers of different files can share one.
+  if (auto taken = t.byName.find(name); taken != t.byName.end() && taken->second != slot.get()) {
+    log::Error(fmt::format("Registry: type name \"{}\" is registered a second time, by another type; "
+                           "scene files now get the later one",
+                           name));
   }
   // Same object on re-registration: live components keep pointing at it.
   if (!slot->name.empty() && slot->name != name) t.byName.erase(slot->name);
@@ -142,10 +152,15 @@ bool IsInt32(const Json& value) {
   return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
 }
 
+// A number a float can hold: larger ones would turn into infinity on the way in.
+bool IsFloat(const Json& value) {
+  return value.is_number() && std::fabs(value.get<double>()) <= std::numeric_limits<float>::max();
+}
+
 bool FloatList(const Json& value, size_t count) {
   if (!value.is_array() || value.size() != count) return false;
   for (const Json& element : value) {
-    if (!element.is_number()) return false;
+    if (!IsFloat(element)) return false;
   }
   return true;
 }
@@ -228,7 +243,7 @@ const FieldCodec& Int() {
 }
 const FieldCodec& Float() {
   static const auto codec = MakeScalar<float>(
-      "number", [](const Json& v) { return v.is_number(); }, [](const Json& v) { return v.get<float>(); });
+      "number within float range", IsFloat, [](const Json& v) { return v.get<float>(); });
   return codec;
 }
 const FieldCodec& Double() {

@@ -117,6 +117,7 @@ bool SdlBackend::Open(std::string& error) {
     error = "no OpenGL 3.3: the renderer's shaders do not build on this driver";
     return false;
   }
+  audio_.Open();  // without a sound device the game plays on silently
   // The escape key is the phone's back key here.
   Application::SetEscapeIsBackKey(true);
   Application::SetDesktopOpener(true);

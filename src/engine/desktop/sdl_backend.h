@@ -9,6 +9,7 @@
 
 #include "engine/backend/backend.h"
 #include "engine/backend/headless_backend.h"
+#include "engine/backend/sdl_audio_device.h"
 #include "engine/desktop/gl_renderer.h"
 #include "engine/desktop/texture_cache.h"
 #include "engine/desktop/ui_painter.h"
@@ -52,11 +53,6 @@ class SdlBackend final : public Backend {
   bool screenshotTaken() const { return screenshotTaken_; }
 
  private:
-  class SilentDevice final : public AudioDevice {
-   public:
-    void Submit(const audio::PlayRecord& /*record*/) override {}
-  };
-
   void Handle(const SDL_Event& event, BackendEvents& sink);
   void OpenController(int index, BackendEvents& sink);
   Vec2 ToPixels(float x, float y) const;
@@ -81,7 +77,7 @@ class SdlBackend final : public Backend {
   std::string pendingF12_;
   bool screenshotTaken_ = false;
   bool quitAfterShot_ = false;
-  SilentDevice audio_;
+  SdlAudioDevice audio_;  // goes before the window, which shuts SDL down
 };
 
 }  // namespace engine::desktop

@@ -1,5 +1,7 @@
 #include "platform/json.h"
 
+#include "platform/files.h"
+
 #include <spdlog/fmt/fmt.h>
 
 namespace engine {
@@ -42,6 +44,17 @@ std::optional<Json> ParseJson(std::string_view text, std::string* error) {
     Set(error, e.what());
   }
   return std::nullopt;
+}
+
+std::optional<Json> ReadJsonFile(const std::string& path, std::string* error, bool* unreadable) {
+  if (unreadable) *unreadable = false;
+  const files::ReadResult read = files::ReadBounded(path, kMaxJsonFileBytes);
+  if (read.status != files::ReadResult::Status::Ok) {
+    if (unreadable) *unreadable = true;
+    Set(error, read.status == files::ReadResult::Status::Missing ? "cannot be read" : "cannot be read: " + read.reason);
+    return std::nullopt;
+  }
+  return ParseJson(read.text, error);
 }
 
 namespace json_detail {
