@@ -68,12 +68,20 @@ class Button : public Behaviour {
  public:
   bool interactable = true;
   std::vector<ButtonBinding> onClick;
+  // Held controls (the touch mode's gas, brake and steering): called when a pointer goes down
+  // on the button, and when that pointer lets go, wherever it is then.
+  std::vector<ButtonBinding> onDown;
+  std::vector<ButtonBinding> onUp;
 
   // Listeners added from code run after the scene's bindings.
   void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
   void RemoveAllListeners() { listeners_.clear(); }
   // Returns false (and calls nothing) when the button is hidden or not interactable.
   bool Click();
+  // The press and release of a held control; Press does nothing on a hidden or
+  // non-interactable button, Release always runs (a held control must let go).
+  bool Press();
+  void Release();
 
  private:
   std::vector<std::function<void()>> listeners_;

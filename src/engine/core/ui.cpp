@@ -45,6 +45,21 @@ bool Button::Click() {
   return true;
 }
 
+bool Button::Press() {
+  if (!interactable || !gameObject().activeInHierarchy() || IsPendingDestroy()) return false;
+  const std::vector<ButtonBinding> bindings = onDown;
+  const std::string buttonName = gameObject().name();
+  for (const ButtonBinding& binding : bindings) CallBinding(binding, buttonName);
+  return true;
+}
+
+void Button::Release() {
+  if (IsPendingDestroy()) return;
+  const std::vector<ButtonBinding> bindings = onUp;
+  const std::string buttonName = gameObject().name();
+  for (const ButtonBinding& binding : bindings) CallBinding(binding, buttonName);
+}
+
 bool PressButton(Button& button, std::string_view label) {
   if (!button.gameObject().activeInHierarchy()) {
     log::Warning(fmt::format("click {}: the button is not shown; not clicked", label));
@@ -83,7 +98,9 @@ void RegisterUiTypes() {
       .Field("argument", &ButtonBinding::argument);
   RegisterComponent<Button>("Button")
       .Field("interactable", &Button::interactable)
-      .Field("onClick", &Button::onClick);
+      .Field("onClick", &Button::onClick)
+      .Field("onDown", &Button::onDown)
+      .Field("onUp", &Button::onUp);
 }
 
 }  // namespace engine

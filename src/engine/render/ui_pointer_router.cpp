@@ -15,6 +15,7 @@ void UiPointerRouter::OnPointer(const Runtime& runtime, const PointerEvent& even
   switch (event.phase) {
     case PointerPhase::Down:
       pressed_[event.id] = under;
+      if (under) under->Press();
       if (event.id == PointerEvent::kMouse) {
         mouse_.held = true;
         mouse_.pressed = under;
@@ -33,6 +34,7 @@ void UiPointerRouter::OnPointer(const Runtime& runtime, const PointerEvent& even
         mouse_.held = false;
         mouse_.pressed = nullptr;
       }
+      if (pressed) pressed->Release();
       if (event.phase == PointerPhase::Up && pressed && pressed == under) {
         PressButton(*pressed, scene_io::PathOf(pressed->gameObject()));
       }

@@ -2,7 +2,9 @@
 // Pointer and touch events onto the UI: a press and a release on the same button click it,
 // through the same PressButton as the runner's `click`, so a player's click and a script
 // command cannot diverge. A press that begins on no button (a panel, empty space) clicks
-// nothing. Layout is taken afresh at each event from the scene as it stands.
+// nothing. A held control (onDown and onUp bindings) is pressed when a pointer goes down on it
+// and released when that pointer lets go; several fingers hold several controls at once.
+// Layout is taken afresh at each event from the scene as it stands.
 #include <functional>
 #include <map>
 

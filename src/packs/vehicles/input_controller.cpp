@@ -18,6 +18,13 @@ void InputController::OnDestroy() {
 }
 
 void InputController::Update() {
+  if (engine::GameObject* touch = touchControlsUI.get()) {
+    const bool wanted = controlMode == 2 && isDriving;
+    if (touch->activeSelf() != wanted) touch->SetActive(wanted);
+    if (!wanted) {
+      gasHeld_ = reverseHeld_ = leftHeld_ = rightHeld_ = handbrakeHeld_ = false;
+    }
+  }
   if (!engine::Input::GetKeyDown(engine::KeyCode::E)) return;
   if (isDriving) {
     GetOut();

@@ -26,6 +26,9 @@ class InputController : public engine::Behaviour {
   bool autoAccelerate = false;  // touch mode: full gas unless reverse or the handbrake is held
   engine::Ref<engine::GameObject> getInVehicleUI;
   engine::Ref<engine::GameObject> getOutVehicleUI;
+  // The on-screen gas, brake, steering and handbrake buttons: shown while the player drives
+  // in touch mode.
+  engine::Ref<engine::GameObject> touchControlsUI;
 
   // The driving input of this frame, none when there is no controller.
   static DriveInput CurrentInput();
