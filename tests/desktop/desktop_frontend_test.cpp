@@ -79,8 +79,15 @@ void ExpectButton(const Pixels& shot, const Widget& button, const std::string& n
   EXPECT_GT(light, 0.03f) << name << " shows no light label pixels";
 }
 
-// The player presses E by the car and is getting in: the car in the middle of the view.
-std::string GettingInScript() { return "wait 0.5\nkey e down\nframes 2\nkey e up\nwait 3.5\n"; }
+// The player gets in with E; day level 1 then opens with three tips, each closed by its OK
+// button (all at one place), and the car stands in the middle of the view.
+std::string GettingInScript() {
+  std::ostringstream script;
+  script << "wait 0.3\nkey e down\nframes 2\nkey e up\nwait 3.5\n";
+  for (int tip = 0; tip < 3; ++tip) script << "tap " << kWidth / 2 << " " << kHeight * 64 / 100 << "\nframes 2\n";
+  script << "wait 0.3\n";
+  return script.str();
+}
 
 std::vector<engine::Json> Dumps(const std::string& out) {
   std::vector<engine::Json> dumps;
@@ -129,9 +136,9 @@ TEST_F(DesktopFrontEnd, DayLevelSelectionShowsLevelOneOpenAndLevelTwoLocked) {
 }
 
 TEST_F(DesktopFrontEnd, DayHasSkyAboveAndRoadBelowTheCarNightIsDarkWithHeadlightsOnTheRoad) {
-  const auto day = run_.Run("GamePlay", GettingInScript(), 4.0);
+  const auto day = run_.Run("GamePlay", GettingInScript(), 4.2);
   ASSERT_EQ(day.status, 0) << day.out;
-  const auto night = run_.Run("GamePlayNight", GettingInScript(), 4.0);
+  const auto night = run_.Run("GamePlayNight", GettingInScript(), 4.2);
   ASSERT_EQ(night.status, 0) << night.out;
   const Pixels& d = day.shot;
   const Pixels& n = night.shot;
@@ -180,8 +187,9 @@ TEST_F(DesktopFrontEnd, AClickBesideEveryButtonPressesNone) {
 
 TEST_F(DesktopFrontEnd, HoldingTheThrottleKeyMovesTheCar) {
   // E gets the player in (the walk to the door and the getting in take a few seconds).
-  const std::string script =
-      "wait 0.5\nkey e down\nframes 2\nkey e up\nwait 6\ndump bodies\nkey w down\nwait 1.5\nkey w up\ndump bodies\nquit\n";
+  const std::string script = "wait 0.3\ntap 160 115\nframes 2\ntap 160 115\nframes 2\ntap 160 115\nframes 2\n"
+                             "key e down\nframes 2\nkey e up\nwait 6\ndump bodies\nkey w down\nwait 1.5\nkey w up\n"
+                             "dump bodies\nquit\n";
   const auto result = run_.Run("GamePlay", script, -1, 320, 180);
   ASSERT_EQ(result.status, 0) << result.out;
   const auto dumps = Dumps(result.out);
