@@ -62,6 +62,9 @@ class KRT_GameController : public engine::Behaviour, public LevelCheckTarget {
   engine::Sequence OnLevelStatus();
   void SetGameOverReason(int reasonIndex);
   void DisableAudio();
+  // The obstacles' fifth bump: the failure panel without a loss report, and the level ends
+  // there, so neither the countdown nor a later task can decide it again.
+  void ShowBumpFailure();
   void PauseGame();
   void ResumeGame();
   bool Paused() const { return paused_; }
@@ -71,6 +74,10 @@ class KRT_GameController : public engine::Behaviour, public LevelCheckTarget {
   void NightNextLevel();
   void MainMenu();
   engine::Sequence LoadingWait(int index);
+
+  // The phone call's answers: release the car held by the ring; show the second pick-up.
+  void resume();
+  void seconndaccept();
 
   // Rewards and unlocking.
   void GiveRewards();
