@@ -101,9 +101,12 @@ std::vector<engine::Json> Dumps(const std::string& out) {
   return dumps;
 }
 
+// The player's car is the spawned vehicle at the scene root; traffic, passengers and props
+// live under the level.
 Vec3 CarPosition(const engine::Json& bodies) {
   for (const auto& body : bodies["bodies"]) {
-    if (body["object"].get<std::string>().rfind("Spawner", 0) == 0 || body["object"] == "Player") continue;
+    const std::string object = body["object"].get<std::string>();
+    if (object.find('/') != std::string::npos || object == "Player") continue;
     const auto& p = body["position"];
     return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
   }
@@ -186,10 +189,11 @@ TEST_F(DesktopFrontEnd, AClickBesideEveryButtonPressesNone) {
 }
 
 TEST_F(DesktopFrontEnd, HoldingTheThrottleKeyMovesTheCar) {
-  // E gets the player in (the walk to the door and the getting in take a few seconds).
-  const std::string script = "wait 0.3\ntap 160 115\nframes 2\ntap 160 115\nframes 2\ntap 160 115\nframes 2\n"
-                             "key e down\nframes 2\nkey e up\nwait 6\ndump bodies\nkey w down\nwait 1.5\nkey w up\n"
-                             "dump bodies\nquit\n";
+  // E gets the player in (the walk to the door and the getting in take a few seconds), and
+  // the level's tips are closed.
+  const std::string script =
+      "wait 0.3\nkey e down\nframes 2\nkey e up\nwait 6\ntap 160 115\nframes 2\ntap 160 115\nframes 2\n"
+      "tap 160 115\nframes 2\ndump bodies\nkey w down\nwait 1.5\nkey w up\ndump bodies\nquit\n";
   const auto result = run_.Run("GamePlay", script, -1, 320, 180);
   ASSERT_EQ(result.status, 0) << result.out;
   const auto dumps = Dumps(result.out);

@@ -45,6 +45,7 @@ class Builder {
     auto* button = object.GetComponent<Button>();
     if (button && !button->enabled()) button = nullptr;
     Button* owner = button ? button : enclosing;
+    const bool laidOut = object.GetComponent<RectLayout>() != nullptr;
     if (auto* image = object.GetComponent<Image>(); Shown(image)) {
       UiItem item;
       item.rect = screen;
@@ -52,7 +53,9 @@ class Builder {
       item.fill = image->fillAmount();
       item.sprite = image->sprite.name;
       item.owner = owner;
-      item.blocksPointer = true;
+      // A picture with no layout of its own fills its parent; it covers, but only a button
+      // or a picture placed on purpose catches the pointer.
+      item.blocksPointer = laidOut || button;
       if (button) item.button = button->interactable ? ButtonState::Normal : ButtonState::Disabled;
       out_.items.push_back(std::move(item));
     } else if (button) {
