@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCURBSIDE_TESTS=OFF -DCURBSIDE_BENCH=ON >/dev/null
-cmake --build build/bench --target curbside_bench curbside_city_soak curbside_bench_report
+cmake --build build/bench
 out=build/bench
 # BENCH_CPU=N pins both programs to core N (taskset). Every figure is a one-core figure
 # either way; on a shared machine a fixed core may be someone else's busy one, so the
@@ -20,3 +20,12 @@ if [ -n "${BENCH_CPU:-}" ] && command -v taskset >/dev/null; then pin=(taskset -
 "${pin[@]}" "$out/bench/curbside_city_soak" 80 36000 > "$out/soak.json"
 echo
 "$out/bench/curbside_bench_report" "$out/results.json" "$out/soak.json" "$out/report.svg"
+# The window's costs, on a virtual display when there is no real one.
+if [ -x "$out/bench/curbside_desktop_bench" ]; then
+  echo
+  if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    "$out/bench/curbside_desktop_bench"
+  elif command -v xvfb-run >/dev/null; then
+    xvfb-run -a -s "-screen 0 1280x720x24" "$out/bench/curbside_desktop_bench"
+  fi
+fi
