@@ -4,9 +4,13 @@
 #include <iostream>
 
 #include "runner/session.h"
+#include "validate/validator.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Curbside, a city driving game"};
+  std::string validateAssets;
+  CLI::App* validate = app.add_subcommand("validate", "check every scene, template, map and level");
+  validate->add_option("--assets", validateAssets, "assets folder");
   runner::Options options;
   bool headless = false;
   app.add_flag("--headless", headless, "run with no window, following --script");
@@ -18,6 +22,7 @@ int main(int argc, char** argv) {
   app.add_option("--seed", options.seed, "random seed");
   app.add_option("--max-seconds", options.maxSeconds, "stop after this much play time")->check(CLI::PositiveNumber);
   CLI11_PARSE(app, argc, argv);
+  if (validate->parsed()) return validate::RunValidate(validateAssets, std::cout);
 
   if (!headless) {
     std::cerr << "curbside: only --headless is available in this build\n";

@@ -3,6 +3,7 @@
 #include "ads/register_ad_types.h"
 #include "analytics/game_analytics_initializer.h"
 #include "gameplay/register_gameplay_types.h"
+#include "gameplay/world/road_network.h"
 #include "menus/register_menu_types.h"
 #include "menus/selection_controller.h"
 #include "packs/minimap/minimap.h"
@@ -22,6 +23,7 @@ void RegisterGameTypes() {
   RegisterStoreTypes();
   RegisterStateTypes();
   RegisterGameplayTypes();
+  world::RegisterWorldTypes();
   RegisterSelectionControllerType();
   RegisterMenuTypes();
   packs::RegisterMinimapTypes();

@@ -178,7 +178,10 @@ void WalkingCharacterController::FinishPhase() {
       break;
     case CarEntryPhase::CloseDoorInside:
       if (CarParts* car = carParts.get()) {
-        if (AIVehicle* driver = Driver(car)) driver->vehicleStatus = VehicleStatus::Player;
+        if (AIVehicle* driver = Driver(car)) {
+          driver->set_enabled(true);  // a template's driver may be switched off until someone drives
+          driver->vehicleStatus = VehicleStatus::Player;
+        }
         if (TrafficManager* manager = TrafficManager::instance.get()) {
           manager->FollowVehicle(car->transform());
           if (manager->vehicleCamera) manager->vehicleCamera->SetCameraViews(car->cameraViews);
