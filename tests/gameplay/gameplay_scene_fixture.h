@@ -1,5 +1,10 @@
 #pragma once
-// The game's own "GamePlay" scene, started at a chosen level with everything registered.
+// A "GamePlay" scene with the game's controller, UI and spawner and five small levels
+// (tests/gameplay/fixtures/GamePlay.json), over the game's other assets, started at a chosen
+// level with everything registered. The shipped levels change with the level design; the
+// controller's behaviour does not.
+#include <filesystem>
+
 #include "engine/core/scene_io.h"
 #include "gameplay/krt_game_controller.h"
 #include "menus/selection_controller.h"
@@ -22,7 +27,8 @@ class GameplaySceneTest : public EngineTest {
     GameManager::ResetForTests();
     SaveData::Instance.reset();
     sdk::analytics::ResetForTests();
-    StartRuntime(false);
+    OverlayGameAssets();
+    StartRuntime(true);
     runner::RegisterGameTypes();
   }
   void TearDown() override {
@@ -38,6 +44,22 @@ class GameplaySceneTest : public EngineTest {
     EXPECT_TRUE(runtime().LoadSceneImmediately("GamePlay"));
     Frames(1);
     return *KRT_GameController::instance;
+  }
+
+  // The game's assets folder, linked entry by entry, with the fixture scene as "GamePlay".
+  void OverlayGameAssets() {
+    namespace fs = std::filesystem;
+    const fs::path game(CURBSIDE_ASSETS_DIR);
+    fs::create_directories(assetsDir_ + "/scenes");
+    for (const auto& entry : fs::directory_iterator(game)) {
+      if (entry.path().filename() != "scenes") fs::create_symlink(entry.path(), fs::path(assetsDir_) / entry.path().filename());
+    }
+    for (const auto& entry : fs::directory_iterator(game / "scenes")) {
+      if (entry.path().filename() != "GamePlay.json") {
+        fs::create_symlink(entry.path(), fs::path(assetsDir_) / "scenes" / entry.path().filename());
+      }
+    }
+    fs::copy_file(fs::path(CURBSIDE_TEST_DIR) / "gameplay/fixtures/GamePlay.json", fs::path(assetsDir_) / "scenes/GamePlay.json");
   }
 
   // By path from the scene root, hidden objects too.
