@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "engine/backend/desktop_backend.h"
 #include "runner/session.h"
 #include "validate/validator.h"
 
@@ -25,8 +26,12 @@ int main(int argc, char** argv) {
   if (validate->parsed()) return validate::RunValidate(validateAssets, std::cout);
 
   if (!headless) {
-    std::cerr << "curbside: only --headless is available in this build\n";
-    return 2;
+    engine::DesktopBackend desktop;
+    std::string error;
+    if (!desktop.Open(error)) {
+      std::cerr << "curbside: " << error << "\n";
+      return 2;
+    }
   }
   runner::Session session(options, std::cout, std::cerr);
   if (!session.Start()) return static_cast<int>(runner::ExitCode::StartFailed);

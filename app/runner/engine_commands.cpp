@@ -69,7 +69,7 @@ bool ClickCommand(Session& session, const Args& args, std::string& error) {
   return true;
 }
 
-bool KeyCommand(Session&, const Args& args, std::string& error) {
+bool KeyCommand(Session& session, const Args& args, std::string& error) {
   const auto key = engine::Input::KeyFromName(args[0]);
   if (!key) {
     error = fmt::format("unknown key \"{}\"", args[0]);
@@ -79,18 +79,20 @@ bool KeyCommand(Session&, const Args& args, std::string& error) {
     error = "expected down or up";
     return false;
   }
-  engine::Input::SetKey(*key, args[1] == "down");
+  session.backend().QueueKey(*key, args[1] == "down");
+  session.engine().PollEvents();
   return true;
 }
 
-bool NetworkCommand(Session&, const Args& args, std::string& error) {
+bool NetworkCommand(Session& session, const Args& args, std::string& error) {
   using Reachability = engine::NetworkReachability;
   if (args[0] != "on" && args[0] != "off") {
     error = "expected on or off";
     return false;
   }
-  engine::Application::SetInternetReachability(args[0] == "on" ? Reachability::ReachableViaLocalAreaNetwork
-                                                                : Reachability::NotReachable);
+  session.backend().SetReachability(args[0] == "on" ? Reachability::ReachableViaLocalAreaNetwork
+                                                     : Reachability::NotReachable);
+  session.engine().PollEvents();
   return true;
 }
 

@@ -24,25 +24,30 @@ Session::Session(Options options, std::ostream& out, std::ostream& err)
   engine::Settings::Reload();
   engine::Prefs::Reload();
   engine::Random::Seed(options_.seed);
-  runtime_ = std::make_unique<engine::Runtime>();
+  auto backend = std::make_unique<engine::HeadlessBackend>(options_.frameTime);
+  backend_ = backend.get();
+  engine_ = std::make_unique<engine::Engine>(std::move(backend));
   RegisterGameTypes();
 }
 
 Session::~Session() {
   engine::Prefs::Flush();
-  runtime_.reset();
+  engine_.reset();
 }
 
 bool Session::Start() {
+  engine::Runtime& runtime = engine_->runtime();
   std::string scene = options_.scene;
   if (scene.empty()) {
-    if (runtime_->buildList().empty()) {
+    if (runtime.buildList().empty()) {
       err_ << "curbside: the build list is empty; nothing to run\n";
       return false;
     }
-    scene = runtime_->buildList().front();
+    scene = runtime.buildList().front();
   }
-  if (!runtime_->LoadSceneImmediately(scene)) {
+  // What the backend already holds (the network) is in place before the first scene wakes.
+  engine_->PollEvents();
+  if (!runtime.LoadSceneImmediately(scene)) {
     err_ << "curbside: cannot load scene \"" << scene << "\"\n";
     return false;
   }
@@ -51,13 +56,13 @@ bool Session::Start() {
 
 bool Session::StepFrame() {
   if (stopped_) return false;
-  if (runtime_->unscaledTime() + 1e-9 >= options_.maxSeconds) {
+  if (engine_->runtime().unscaledTime() + 1e-9 >= options_.maxSeconds) {
     if (!timeLimitHit_) err_ << fmt::format("curbside: stopped at --max-seconds {}\n", options_.maxSeconds);
     timeLimitHit_ = true;
     stopped_ = true;
     return false;
   }
-  runtime_->RunFrame(options_.frameTime);
+  engine_->RunFrame();
   if (engine::Application::QuitRequested()) {
     engine::log::Info("Application quit");
     stopped_ = true;
@@ -67,7 +72,7 @@ bool Session::StepFrame() {
 
 void Session::RunSeconds(double seconds) {
   // Count frames rather than add floats, so "wait 4" is the same number of frames every run.
-  const long frames = std::lround(seconds / options_.frameTime);
+  const long frames = std::lround(seconds / backend_->frameTime());
   RunFrames(frames);
 }
 

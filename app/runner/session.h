@@ -1,12 +1,14 @@
 #pragma once
-// A headless run: the engine with no window, a fixed frame time, and a scenario script.
+// A headless run: the engine on the headless backend (fixed frame time, no window), driven
+// by a scenario script.
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/runtime.h"
+#include "engine/backend/headless_backend.h"
+#include "engine/engine.h"
 
 namespace runner {
 
@@ -38,7 +40,10 @@ class Session {
   bool stopped() const { return stopped_; }
   void RequestStop() { stopped_ = true; }
 
-  engine::Runtime& runtime() { return *runtime_; }
+  engine::Runtime& runtime() { return engine_->runtime(); }
+  engine::Engine& engine() { return *engine_; }
+  // The script feeds input and the network through the backend, as a front end would.
+  engine::HeadlessBackend& backend() { return *backend_; }
   std::ostream& out() { return out_; }
   const Options& options() const { return options_; }
 
@@ -48,7 +53,8 @@ class Session {
   Options options_;
   std::ostream& out_;
   std::ostream& err_;
-  std::unique_ptr<engine::Runtime> runtime_;
+  engine::HeadlessBackend* backend_ = nullptr;  // owned by engine_
+  std::unique_ptr<engine::Engine> engine_;
   bool stopped_ = false;
   bool timeLimitHit_ = false;
 };

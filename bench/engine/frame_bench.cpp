@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "engine/core/runtime.h"
+#include "engine/backend/headless_backend.h"
+#include "engine/engine.h"
 #include "platform/behaviour.h"
 #include "platform/json.h"
 #include "platform/log.h"
@@ -56,7 +58,8 @@ void BM_Frame(benchmark::State& state) {
   Assets();
   const int objects = static_cast<int>(state.range(0));
   const int behaviours = static_cast<int>(state.range(1));
-  engine::Runtime runtime;
+  engine::Engine headless(std::make_unique<engine::HeadlessBackend>());
+  engine::Runtime& runtime = headless.runtime();
   for (int i = 0; i < objects; ++i) {
     engine::GameObject* object = engine::CreateGameObject("o");
     for (int b = 0; b < behaviours; ++b) object->AddComponent<Spinner>();
@@ -69,7 +72,8 @@ BENCHMARK(BM_Frame)->Args({100, 1})->Args({1000, 1})->Args({1000, 4})->Args({100
 
 void BM_LoadScene(benchmark::State& state) {
   const std::string name = Assets().WriteScene(static_cast<int>(state.range(0)));
-  engine::Runtime runtime;
+  engine::Engine headless(std::make_unique<engine::HeadlessBackend>());
+  engine::Runtime& runtime = headless.runtime();
   for (auto _ : state) runtime.LoadSceneImmediately(name);
 }
 BENCHMARK(BM_LoadScene)->Arg(100)->Arg(1000);

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
+#include "engine/backend/headless_backend.h"
+#include "engine/engine.h"
 #include "engine/physics/physics_world.h"
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -66,7 +68,8 @@ engine::GameObject* Solid(const std::string& name, engine::Vec3 at, engine::Vec3
 
 void BM_PhysicsStepOurLayer(benchmark::State& state) {
   QuietAssets();
-  engine::Runtime runtime;
+  engine::Engine headless(std::make_unique<engine::HeadlessBackend>());
+  engine::Runtime& runtime = headless.runtime();
   std::vector<engine::Rigidbody*> cars;
   for (int i = 0; i < kCars; ++i) {
     engine::GameObject* car = Solid("Car", CarStart(i), {2, 1.5f, 4.5f}, true, false);

@@ -5,6 +5,7 @@
 #include "analytics/game_analytics_initializer.h"
 #include "gameplay/krt_game_controller.h"
 #include "platform/audio.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
@@ -45,6 +46,11 @@ void KRT_GameController::OnLevelCheck(int reasonIndex) {
   Level_Data* level = CurrentLevelData();
   const bool hasObjectives = level && !level->Objectives.empty();
   ObjectivesLeft = game.Objectives;
+  if (outcomeDecided_) {
+    engine::log::Warning(fmt::format("Level {} is already decided; the further level check changes nothing",
+                                     currentLevel));
+    return;
+  }
   if (game.Objectives >= 1 && !IsLoose(game)) {
     if (hasObjectives) {
       ActivateFinishPoint();
@@ -55,12 +61,14 @@ void KRT_GameController::OnLevelCheck(int reasonIndex) {
   }
   if (game.Objectives != 0) {
     if (!IsLoose(game)) return;
+    outcomeDecided_ = true;
     DisableAudio();
     if (ReasonBased) SetGameOverReason(reasonIndex);
     PlayOnFx(SFX_Elements.LevelFailedSFX);
     StartSequence(OnLevelStatus());
     return;
   }
+  outcomeDecided_ = true;
   if (hasObjectives) {
     ActivateFinishPoint();
   } else {
@@ -126,18 +134,36 @@ void KRT_GameController::PlayOnFx(const engine::AudioClip& clip) {
   source->PlayOneShot(clip);
 }
 
+void KRT_GameController::Update() {
+  if (paused_ && engine::Input::GetKeyDown(engine::KeyCode::Escape)) ResumeGame();
+}
+
 void KRT_GameController::PauseGame() {
+  // Once decided, the outcome sequence owns the time scale; a pause could only strand it.
+  if (outcomeDecided_ || leaving_ || paused_) return;
+  paused_ = true;
   engine::Time::set_timeScale(0);
   engine::AudioListener::set_pause(true);
+  engine::SetActive(Game_Elements.PauseMenu, true);
+}
+
+void KRT_GameController::LeavePause() {
+  paused_ = false;
+  for (const auto* panel : {&Game_Elements.PauseMenu, &Game_Elements.HelpScreen, &Game_Elements.GameExit}) {
+    engine::SetActive(*panel, false);
+  }
 }
 
 void KRT_GameController::ResumeGame() {
+  if (!paused_) return;
+  LeavePause();
   ad_requests::ShowInterstitial();
   engine::Time::set_timeScale(1);
   engine::AudioListener::set_pause(false);
 }
 
 void KRT_GameController::RetryLevel() {
+  leaving_ = true;
   ad_requests::ShowInterstitial();
   engine::Time::set_timeScale(1);
   engine::SetActive(Game_Elements.LoadingScreen, true);
@@ -145,8 +171,11 @@ void KRT_GameController::RetryLevel() {
 }
 
 void KRT_GameController::MainMenu() {
+  leaving_ = true;
+  LeavePause();  // the exit dialogue leads here from the pause panel
   ad_requests::ShowInterstitial();
   engine::Time::set_timeScale(1);
+  engine::AudioListener::set_pause(false);
   engine::SetActive(Game_Elements.LoadingScreen, true);
   StartSequence(LoadingWait(2));
 }

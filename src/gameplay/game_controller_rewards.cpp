@@ -6,6 +6,7 @@
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/ui.h"
+#include "state/cash.h"
 #include "state/krt_save_load.h"
 #include "state/preference_keys.h"
 #include "state/save_data.h"
@@ -46,10 +47,8 @@ void KRT_GameController::CalculateRewardAmount(int index) {
 }
 
 void KRT_GameController::PayCompletionCash() {
-  const int32_t cash = pref_keys::Cash.Get();
   const int32_t draw = engine::Random::Range(1, 3);
-  pref_keys::Cash.Set(cash + 100 * draw);
-  currerncy_ = pref_keys::Cash.Get();
+  currerncy_ = cash::Add(100 * draw);
   if (engine::Text* text = Game_Elements.CashText.get()) text->text = std::to_string(currerncy_);
 }
 

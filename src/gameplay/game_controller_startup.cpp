@@ -9,6 +9,7 @@
 #include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/transform.h"
 #include "platform/ui.h"
@@ -25,6 +26,18 @@ Level_Data* KRT_GameController::CurrentLevelData() {
   return &Levels[static_cast<size_t>(index)];
 }
 
+bool KRT_GameController::HasUsableLevelData() {
+  const Level_Data* level = CurrentLevelData();
+  const char* lack = !level                                   ? "has no entry in Levels"
+                     : !level->PrimaryPlayer.SpawnPoint.get() ? "has no player spawn point"
+                     : level->Objectives.empty()              ? "has no objectives"
+                                                              : nullptr;
+  if (!lack) return true;
+  engine::log::Error(fmt::format("Level {} {} in scene \"{}\"; back to the level selection", currentLevel, lack,
+                                 engine::SceneManager::ActiveSceneName()));
+  return false;
+}
+
 void KRT_GameController::Awake() {
   if (!Instance) Instance = this;
   currentLevel = GameManager::Instance().CurrentLevel;
@@ -36,6 +49,12 @@ void KRT_GameController::OnEnable() {
 
 void KRT_GameController::Start() {
   GameManager& game = GameManager::Instance();
+  if (!HasUsableLevelData()) {
+    // An empty level has no way on: send the player back to choose another.
+    const bool night = engine::SceneManager::ActiveSceneName() == "GamePlayNight";
+    engine::SceneManager::LoadScene(night ? "LevelSelectionNight" : "LevelSelection");
+    return;
+  }
   ad_requests::ShowBannerTop();
   pref_keys::talvek.Set(1);
   instance = this;

@@ -39,6 +39,7 @@ class KRT_GameController : public engine::Behaviour, public LevelCheckTarget {
   void Awake() override;
   void OnEnable() override;
   void Start() override;
+  void Update() override;  // the back key leaves the pause panel
 
   // Start-up and activation.
   void Init();
@@ -61,6 +62,8 @@ class KRT_GameController : public engine::Behaviour, public LevelCheckTarget {
   void DisableAudio();
   void PauseGame();
   void ResumeGame();
+  bool Paused() const { return paused_; }
+  bool OutcomeDecided() const { return outcomeDecided_; }
   void RetryLevel();
   void NextLevel();
   void NightNextLevel();
@@ -84,8 +87,11 @@ class KRT_GameController : public engine::Behaviour, public LevelCheckTarget {
  private:
   // The running level's record; none when `currentLevel` names no entry.
   Level_Data* CurrentLevelData();
+  // False, with an error naming the level, when the scene holds nothing playable for it.
+  bool HasUsableLevelData();
   void PlayOnFx(const engine::AudioClip& clip);
   void LoadNext(const char* sceneName);
+  void LeavePause();
 
   engine::Ref<engine::GameObject> PlayerMain_;
   engine::Ref<engine::GameObject> AudioSource_Parent_;
@@ -99,6 +105,10 @@ class KRT_GameController : public engine::Behaviour, public LevelCheckTarget {
   bool isTimerEnabled_ = false;
   int32_t Rewardamount_ = 0;
   int32_t currerncy_ = 0;
+  bool paused_ = false;
+  // Set once the level check finds a win or a loss: later checks change nothing.
+  bool outcomeDecided_ = false;
+  bool leaving_ = false;  // a retry or the way to the menu is loading
 };
 
 

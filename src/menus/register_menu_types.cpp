@@ -7,6 +7,7 @@
 #include "menus/krt_player_selection.h"
 #include "menus/krt_splash_screen.h"
 #include "menus/menu_panel.h"
+#include "menus/scene_link.h"
 #include "menus/selection_example.h"
 #include "platform/registry.h"
 
@@ -16,6 +17,7 @@ void RegisterMenuTypes() {
   RegisterLevelModelTypes();  // the Scenes values the controllers name
 
   RegisterComponent<MenuPanel>("MenuPanel").Op("Open", &MenuPanel::Open).Op("Close", &MenuPanel::Close);
+  RegisterComponent<SceneLink>("SceneLink").Field("Scene", &SceneLink::Scene).Op("Load", &SceneLink::Load);
 
   RegisterComponent<KRT_SplashScreen>("KRT_SplashScreen")
       .Field("NextScene", &KRT_SplashScreen::NextScene)

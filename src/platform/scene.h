@@ -12,12 +12,15 @@ class AsyncOperation : public std::enable_shared_from_this<AsyncOperation> {
  public:
   float progress() const { return progress_; }  // 0 to 0.9 while loading, 1 when done
   bool isDone() const { return done_; }
+  // Done without replacing the scene: no such scene, a later load won, or its scene was left.
+  bool failed() const { return failed_; }
   const std::string& sceneName() const { return sceneName_; }
 
  private:
   friend class Runtime;
   float progress_ = 0;
   bool done_ = false;
+  bool failed_ = false;
   std::string sceneName_;
   int framesLoading_ = 0;
 };

@@ -28,7 +28,12 @@ TEST_F(AdCommandsTest, BadCommandsStopTheScriptWithAReason) {
     const char* script;
     const char* reason;
   };
-  for (const Case& c : std::vector<Case>{{"adsim set banner.fill high\n", "expected a number"},
+  for (const Case& c : std::vector<Case>{{"adsim set banner.fill high\n", "expected a finite number"},
+                                         // NaN passes every range comparison; it must not pass.
+                                         {"adsim set interstitial.load_delay nan\n", "expected a finite number"},
+                                         {"adsim set retry_delay nan\n", "expected a finite number"},
+                                         {"adsim set interstitial.fill -nan\n", "expected a finite number"},
+                                         {"adsim set view_seconds inf\n", "expected a finite number"},
                                          {"adsim set nope 1\n", "unknown ad simulation key"},
                                          {"adsim click popup\n", "expected interstitial, banner"},
                                          {"adsim frobnicate\n", "usage: adsim"}}) {

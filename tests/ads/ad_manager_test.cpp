@@ -384,21 +384,24 @@ TEST_F(AdManagerTest, EveryAdEventIsLoggedWithItsHandlersText) {
     const char* line;
   };
   auto none = [](AdManager&, sdk::ads::AdSdk&) {};
+  // One full-screen ad at a time: the interstitial with the views, or the rewarded video alone.
   auto showAll = [](AdManager& m, sdk::ads::AdSdk&) {
     m.ShowInterstitial();
-    m.ShowRewardedVideo(nullptr);
     m.ShowBannerTop();
     m.ShowMrecView();
   };
   auto clickAll = [](AdManager& m, sdk::ads::AdSdk& s) {
     m.ShowInterstitial();
-    m.ShowRewardedVideo(nullptr);
     m.ShowBannerTop();
     m.ShowMrecView();
     for (int i = 0; i < 3; ++i) s.Update();  // deliver the shows
-    for (int type : {AdType::kInterstitial, AdType::kRewardedVideo, AdType::kBanner, AdType::kMrec}) {
-      s.SimulateClick(type);
-    }
+    for (int type : {AdType::kInterstitial, AdType::kBanner, AdType::kMrec}) s.SimulateClick(type);
+  };
+  auto showRewarded = [](AdManager& m, sdk::ads::AdSdk&) { m.ShowRewardedVideo(nullptr); };
+  auto clickRewarded = [](AdManager& m, sdk::ads::AdSdk& s) {
+    m.ShowRewardedVideo(nullptr);
+    for (int i = 0; i < 3; ++i) s.Update();
+    s.SimulateClick(AdType::kRewardedVideo);
   };
   const std::vector<std::pair<std::string, std::string>> noFill = {{"ad_sim.interstitial.fill", "0"},
                                                                   {"ad_sim.rewarded.fill", "0"},
@@ -422,13 +425,13 @@ TEST_F(AdManagerTest, EveryAdEventIsLoggedWithItsHandlersText) {
       {expire, none, "[Callback] OnBannerExpired()"},
       {expire, none, "[Callback] OnMrecExpired()"},
       {failShow, showAll, "[Callback] OnInterstitialShowFailed()"},
-      {failShow, showAll, "[Callback] OnRewardedVideoShowFailed()"},
+      {failShow, showRewarded, "[Callback] OnRewardedVideoShowFailed()"},
       {failShow, showAll, "[Callback] OnBannerShowFailed()"},
       {failShow, showAll, "[Callback] OnMrecShowFailed()"},
-      {{}, showAll, "[Callback] OnRewardedVideoShown()"},
+      {{}, showRewarded, "[Callback] OnRewardedVideoShown()"},
       {{}, showAll, "[Callback] OnMrecShown()"},
       {{}, clickAll, "[Callback] OnInterstitialClicked()"},
-      {{}, clickAll, "[Callback] OnRewardedVideoClicked()"},
+      {{}, clickRewarded, "[Callback] OnRewardedVideoClicked()"},
       {{}, clickAll, "[Callback] OnBannerClicked()"},
       {{}, clickAll, "[Callback] OnMrecClicked()"},
       {{}, showAll, "[Callback] OnInterstitialClosed()"},

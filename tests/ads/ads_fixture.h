@@ -35,7 +35,7 @@ class AdsTest : public testing_support::EngineTest {
   // Starts with the manager's scene loaded; `settings` are applied before it loads. Called
   // again, it starts over with a new runtime, as a new run would.
   void StartWithManager(std::vector<std::pair<std::string, std::string>> settings = {}, bool withPanel = true) {
-    runtime_.reset();
+    engine_.reset();
     WriteScene("Game", ManagerScene(withPanel));
     WriteScene("Other", engine::Json::array({{{"name", "Thing"}}}));
     WriteProject({"Game", "Other"});

@@ -71,7 +71,7 @@ TEST_F(ConsentScreenTest, AnswersAreStoredAndLeadOnOrQuit) {
   for (const Case& c : std::vector<Case>{{&GDPR::onYesClick, 1, "MainMenu", false},
                                          {&GDPR::onNoClick, 0, "Consent", true}}) {
     SCOPED_TRACE(c.stored);
-    runtime_.reset();
+    engine_.reset();
     engine::Application::ResetForTests();
     StartConsent(false);
     (Screen().*c.answer)();
@@ -129,7 +129,7 @@ TEST_F(ShippedConsentSceneTest, LoadsCleanlyAndItsButtonsAnswer) {
   for (const Case& c : std::vector<Case>{{"Canvas/ConsentScreen/Panel/NoBtn", true, nullptr},
                                          {"Canvas/ConsentScreen/Panel/PrivacyBtn", false, "privacy_policy_url"}}) {
     SCOPED_TRACE(c.button);
-    runtime_.reset();
+    engine_.reset();
     engine::Application::ResetForTests();
     engine::Application::SetInternetReachability(NetworkReachability::NotReachable);
     StartRuntime(false);

@@ -142,11 +142,14 @@ TEST_F(ControllerOutcomeTest, RetryReloadsTheSameLevelAfterFourSeconds) {
   EXPECT_EQ(KRT_GameController::instance->currentLevel, 2);
 }
 
-TEST_F(ControllerOutcomeTest, CompletionAfterALossShowsTheFailurePanel) {
+// A loss is final: a completion reported later pays nothing and plays no win.
+TEST_F(ControllerOutcomeTest, CompletionAfterALossChangesNothing) {
   KRT_GameController& c = Begin(2);  // one objective
   GameManager::Instance().GameLoose(0);
   GameManager::Instance().TaskComplete();  // count 0, status "Loose"
-  EXPECT_EQ(engine::audio::PlayCount("level_complete"), 1) << "the win path ran";
+  EXPECT_EQ(engine::audio::PlayCount("level_complete"), 0);
+  EXPECT_EQ(engine::Prefs::GetInt("Cash"), 0);
+  EXPECT_TRUE(log_.Contains(engine::LogLevel::Warning, "Level 2 is already decided"));
   Seconds(3.5f);
   EXPECT_TRUE(Shown(c.Game_Elements.LevelFailed));
   EXPECT_FALSE(Shown(c.Game_Elements.LevelComplete));

@@ -50,7 +50,7 @@ class NightSelectionTest : public menus_testing::MenuTest {
                               {"children", engine::Json::array({menus_testing::PanelJson("Levels", Numbered(buttons)), loading})}}}));
     for (const char* other : {"MainMenu", "GamePlayNight"}) WriteScene(other, engine::Json::array({{{"name", "Placeholder"}}}));
     WriteProject({"Night", "MainMenu", "GamePlayNight"});
-    runtime_.reset();
+    engine_.reset();
     GameManager::ResetForTests();
     SaveData::Instance.reset();
     StartRuntime();

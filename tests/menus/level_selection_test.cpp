@@ -49,7 +49,7 @@ class LevelSelectionTest : public menus_testing::MenuTest {
     }
     WriteProject({"Levels", "MainMenu", "GamePlay", "GamePlayNight"});
     // Each case starts as a new run would.
-    runtime_.reset();
+    engine_.reset();
     GameManager::ResetForTests();
     SaveData::Instance.reset();
     StartRuntime();

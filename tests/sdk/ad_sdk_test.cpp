@@ -41,6 +41,7 @@ struct Recorder : engine::Behaviour, sdk::ads::AdEventHandler, sdk::ads::Consent
   void OnBannerShown() override { heard.push_back("b.shown"); }
   void OnRewardedVideoLoaded(bool) override { heard.push_back("r.loaded"); }
   void OnRewardedVideoShown() override { heard.push_back("r.shown"); }
+  void OnRewardedVideoShowFailed() override { heard.push_back("r.showFailed"); }
   void OnRewardedVideoFinished(double amount, const std::string& name) override {
     heard.push_back("r.finished " + std::to_string(static_cast<int>(amount)) + " " + name);
   }
@@ -164,6 +165,37 @@ TEST_F(AdSdkTest, FailingShowReportsShowFailedAndNeverShown) {
   Frames(2);
   EXPECT_TRUE(Heard("i.showFailed"));
   EXPECT_FALSE(Heard("i.shown"));
+}
+
+TEST_F(AdSdkTest, OnlyOneFullScreenAdIsOnScreenAtATime) {
+  AdSdk& sdk = Begin({{"ad_sim.view_seconds", "2"}});
+  InitialiseAndLoad(sdk, AdType::kInterstitial | AdType::kRewardedVideo);
+  recorder_->heard.clear();
+  ASSERT_TRUE(sdk.Show(ShowStyle::kInterstitial));
+  EXPECT_FALSE(sdk.Show(ShowStyle::kRewardedVideo));
+  Frames(2);
+  EXPECT_TRUE(Heard("i.shown"));
+  EXPECT_TRUE(Heard("r.showFailed"));
+  EXPECT_FALSE(Heard("r.shown"));
+  EXPECT_TRUE(sdk.IsLoaded(AdType::kRewardedVideo)) << "the refused ad is still there to show";
+  Seconds(2.5f);  // the interstitial closes
+  EXPECT_TRUE(sdk.Show(ShowStyle::kRewardedVideo));
+}
+
+// With no fill, a NaN load delay and a NaN retry delay the SDK's frame never ended.
+TEST_F(AdSdkTest, NonFiniteSettingsAreRefusedAndTheFrameEnds) {
+  AdSdk& sdk = Begin({{"ad_sim.interstitial.fill", "0"},
+                      {"ad_sim.interstitial.load_delay", "nan"},
+                      {"ad_sim.retry_delay", "nan"},
+                      {"ad_sim.view_seconds", "-inf"}});
+  for (const char* key : {"ad_sim.interstitial.load_delay", "ad_sim.retry_delay", "ad_sim.view_seconds"}) {
+    EXPECT_TRUE(log_.Contains(engine::LogLevel::Error,
+                              std::string("setting \"") + key + "\" ignored: expected a finite number"))
+        << key;
+  }
+  InitialiseAndLoad(sdk, AdType::kInterstitial);
+  Seconds(3.0f);
+  EXPECT_TRUE(Heard("i.failed"));
 }
 
 TEST_F(AdSdkTest, ShowWithNothingLoadedIsRefusedQuietly) {

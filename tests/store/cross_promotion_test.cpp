@@ -147,7 +147,7 @@ TEST_F(CrossPromotionTest, UnusableListsShowNothingAndSayWhy) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    runtime_.reset();
+    engine_.reset();
     KRT_CrossPromotion::ResetForTests();
     std::filesystem::remove_all(temp_.path() / "assets/resources");
     if (c.xml) WriteList("CurbsideStudio", c.xml);
@@ -189,7 +189,7 @@ TEST_F(CrossPromotionTest, DisabledPromotionHidesItsPanelAndNeverRotates) {
 TEST_F(CrossPromotionTest, ShippedListsFindTheirIcons) {
   for (const char* developer : {"CurbsideStudio", "NightShiftGames"}) {
     SCOPED_TRACE(developer);
-    runtime_.reset();
+    engine_.reset();
     KRT_CrossPromotion::ResetForTests();
     StartRuntime(false);
     engine::GameObject* object = engine::CreateGameObject("Promo");

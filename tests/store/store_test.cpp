@@ -82,7 +82,7 @@ TEST_F(StoreTest, BuyingTakesThePriceOnlyWhenTheCashCoversIt) {
   for (const Case& c : std::vector<Case>{{100, 100, 0, true}, {99, 100, 99, false}, {250, 100, 150, true},
                                          {0, 0, 0, true}}) {
     SCOPED_TRACE(testing::Message() << "cash " << c.cash << ", price " << c.price);
-    runtime_.reset();
+    engine_.reset();
     engine::files::Delete(KRT_SaveLoad::GetSavePath());
     StartStore(c.cash, c.price);
     ASSERT_TRUE(Click("Store/Nitro"));

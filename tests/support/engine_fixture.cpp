@@ -34,7 +34,7 @@ EngineTest::EngineTest() {
 }
 
 EngineTest::~EngineTest() {
-  runtime_.reset();
+  engine_.reset();
   engine::Paths::ResetForTests();
   engine::Prefs::Reload();
   engine::Settings::Reload();
@@ -56,8 +56,8 @@ engine::Runtime& EngineTest::StartRuntime(bool useTestAssets, engine::RuntimeOpt
     engine::Paths::SetAssetsDir("");
   }
   engine::Settings::Reload();
-  runtime_ = std::make_unique<engine::Runtime>(options);
-  return *runtime_;
+  engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::HeadlessBackend>(), options);
+  return engine_->runtime();
 }
 
 void EngineTest::WriteProject(std::initializer_list<std::string> scenes) const {
@@ -75,7 +75,7 @@ void EngineTest::WritePrefab(const std::string& name, const engine::Json& entry)
 }
 
 void EngineTest::Frames(int count, float deltaTime) {
-  for (int i = 0; i < count; ++i) runtime_->RunFrame(deltaTime);
+  for (int i = 0; i < count; ++i) engine_->runtime().RunFrame(deltaTime);
 }
 
 void EngineTest::Seconds(float seconds, float deltaTime) {
@@ -84,7 +84,7 @@ void EngineTest::Seconds(float seconds, float deltaTime) {
 }
 
 void EngineTest::Restart() {
-  runtime_.reset();
+  engine_.reset();
   engine::Prefs::Reload();
   StartRuntime(useTestAssets_, options_);
 }

@@ -7,7 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/backend/headless_backend.h"
 #include "engine/core/runtime.h"
+#include "engine/engine.h"
 #include "platform/app.h"
 #include "platform/input.h"
 #include "platform/json.h"
@@ -37,10 +39,11 @@ class EngineTest : public ::testing::Test {
   EngineTest();
   ~EngineTest() override;
 
-  // Starts the runtime; call after writing any test assets. With useTestAssets the assets
+  // Starts an engine on the headless backend; call after writing any test assets. With useTestAssets the assets
   // folder is the temporary one (write scenes with WriteScene), else the game's assets/.
   engine::Runtime& StartRuntime(bool useTestAssets = true, engine::RuntimeOptions options = {});
-  engine::Runtime& runtime() { return *runtime_; }
+  engine::Runtime& runtime() { return engine_->runtime(); }
+  engine::Engine& engineObject() { return *engine_; }
 
   void WriteProject(std::initializer_list<std::string> scenes) const;
   void WriteScene(const std::string& name, const engine::Json& objects) const;
@@ -55,7 +58,7 @@ class EngineTest : public ::testing::Test {
   TempDir temp_;
   std::string assetsDir_;
   engine::LogCapture log_;
-  std::unique_ptr<engine::Runtime> runtime_;
+  std::unique_ptr<engine::Engine> engine_;
   engine::RuntimeOptions options_;
   bool useTestAssets_ = true;
 };

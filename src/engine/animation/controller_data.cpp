@@ -1,4 +1,5 @@
 #include "engine/animation/controller_data.h"
+#include "engine/engine.h"
 
 #include <spdlog/fmt/fmt.h>
 
@@ -206,20 +207,11 @@ bool SafeName(const std::string& name) {
          name.find('\\') == std::string::npos;
 }
 
-struct Cache {
-  uint64_t runtime = 0;  // serial of the runtime the cache belongs to
-  std::map<std::string, std::shared_ptr<const ControllerData>> byPath;
-};
-
-Cache& TheCache() {
-  static Cache cache;
-  // A new runtime may come with other assets; start over.
-  const uint64_t current = Runtime::Current() ? Runtime::Current()->serial() : 0;
-  if (cache.runtime != current) {
-    cache.runtime = current;
-    cache.byPath.clear();
-  }
-  return cache;
+ControllerCache& TheCache() {
+  if (Engine* current = Engine::Current()) return current->controllers();
+  static ControllerCache none;  // no engine: nothing is kept
+  none.byPath.clear();
+  return none;
 }
 
 std::shared_ptr<const ControllerData> Empty(const std::string& name) {
@@ -258,7 +250,7 @@ std::shared_ptr<const ControllerData> LoadController(const std::string& name) {
     return Empty(name);
   }
   const std::string path = Paths::AssetsDir() + "/animation/" + name + ".json";
-  Cache& cache = TheCache();
+  ControllerCache& cache = TheCache();
   if (auto found = cache.byPath.find(path); found != cache.byPath.end()) return found->second;
 
   std::shared_ptr<const ControllerData> data;

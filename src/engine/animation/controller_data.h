@@ -1,5 +1,6 @@
 #pragma once
 // A parsed animation controller asset, shared by every Animator that uses it.
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,6 +58,12 @@ struct ControllerData {
 // Reads assets/animation/NAME.json. A missing or broken file logs one error line with the
 // asset name and what is wrong, and gives an empty controller.
 std::shared_ptr<const ControllerData> LoadController(const std::string& name);
+
+// Controllers loaded so far, by file path. The engine object owns one, so a new engine (which
+// may come with other assets) starts with none.
+struct ControllerCache {
+  std::map<std::string, std::shared_ptr<const ControllerData>> byPath;
+};
 // Parses controller text; `error` gets the first problem, and the result is null then.
 std::shared_ptr<const ControllerData> ParseController(const std::string& name,
                                                       std::string_view text, std::string& error);

@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_state.h"
 #include "engine/core/runtime.h"
+#include "engine/engine.h"
 #include "platform/log.h"
 #include "platform/time.h"
 
@@ -13,11 +14,6 @@ namespace engine {
 
 namespace audio {
 namespace {
-struct Owned {
-  uint64_t runtime = 0;  // serial of the runtime the state belongs to
-  OutputState state;
-};
-
 std::map<std::string, float, std::less<>>& Lengths() {
   static std::map<std::string, float, std::less<>> lengths;
   return lengths;
@@ -40,13 +36,10 @@ std::string LogText(const PlayRecord& record) {
 }  // namespace
 
 OutputState& Output() {
-  static Owned owned;
-  const uint64_t current = Runtime::Current() ? Runtime::Current()->serial() : 0;
-  if (owned.runtime != current) {
-    owned.runtime = current;
-    owned.state = OutputState{};
-  }
-  return owned.state;
+  if (Engine* current = Engine::Current()) return current->audioOutput();
+  static OutputState none;  // no engine: nothing is kept
+  none = OutputState{};
+  return none;
 }
 
 void Record(PlayRecord record) {
@@ -54,6 +47,7 @@ void Record(PlayRecord record) {
   record.whilePaused = output.paused && record.event != Event::Resume;
   record.frame = Runtime::Current() ? Runtime::Current()->frameCount() : 0;
   log::Info(LogText(record));
+  if (Engine* current = Engine::Current()) current->backend().audio().Submit(record);
   output.history.push_back(std::move(record));
 }
 

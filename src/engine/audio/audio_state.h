@@ -1,6 +1,6 @@
 #pragma once
-// What the headless audio output keeps: the global pause and the record of requests. It
-// belongs to the running runtime, so a new runtime starts unpaused with an empty record.
+// What the audio output keeps: the global pause and the record of requests. The engine object
+// owns it, so a new engine starts unpaused with an empty record.
 #include <vector>
 
 #include "platform/audio.h"
@@ -13,7 +13,8 @@ struct OutputState {
 };
 
 OutputState& Output();
-// Appends a record (frame and pause flag filled in) and logs it.
+// Appends a record (frame and pause flag filled in), logs it and hands it to the backend's
+// audio device.
 void Record(PlayRecord record);
 
 }  // namespace engine::audio

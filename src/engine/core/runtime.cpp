@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 
-#include "engine/core/builtin_types.h"
 #include "engine/core/execution_order.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
@@ -12,14 +11,11 @@ namespace engine {
 
 namespace {
 Runtime* gCurrent = nullptr;
-uint64_t gLastSerial = 0;
 }  // namespace
 
 Runtime::Runtime(RuntimeOptions options) : options_(options) {
   assert(!gCurrent && "only one runtime at a time");
   gCurrent = this;
-  serial_ = ++gLastSerial;
-  RegisterBuiltinTypes();
   ReadBuildList();
 }
 

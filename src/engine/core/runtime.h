@@ -1,6 +1,7 @@
 #pragma once
 // The runtime owns every scene object, runs the frame loop and the lifecycle hooks, and
-// carries out scene loads. Game code never sees it; it goes through src/platform/.
+// carries out scene loads. The engine object (engine/engine.h) makes it and plugs the systems
+// in. Game code never sees it; it goes through src/platform/.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -41,9 +42,6 @@ class Runtime {
   // The runtime game code talks to; asserts that one exists.
   static Runtime& Get();
   static Runtime* Current();
-  // Distinct for every runtime of the process (a new one may reuse the old one's address),
-  // so state kept per runtime can tell when to start over.
-  uint64_t serial() const { return serial_; }
 
   // The whole order of one frame, see runtime.cpp.
   void RunFrame(float deltaTime);
@@ -51,7 +49,8 @@ class Runtime {
   // --- time
   double scaledTime() const { return scaledTime_; }
   double unscaledTime() const { return unscaledTime_; }
-  float deltaTime() const { return inFixedStep_ ? options_.fixedDeltaTime * timeScale_ : deltaTime_; }
+  // The fixed steps are already counted in scaled time, so a step is the fixed step itself.
+  float deltaTime() const { return inFixedStep_ ? options_.fixedDeltaTime : deltaTime_; }
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }
   float timeScale() const { return timeScale_; }
   void set_timeScale(float scale);
@@ -116,10 +115,11 @@ class Runtime {
   void FlushDestroyed();
   void ReplaceScene(const std::string& name);
   void AdvanceAsyncLoads();
+  // Ends background loads that will not activate: done, with a failure.
+  void CancelAsyncLoads();
   bool ReadBuildList();
 
   RuntimeOptions options_;
-  uint64_t serial_ = 0;
   double scaledTime_ = 0;
   double unscaledTime_ = 0;
   float deltaTime_ = 0;

@@ -47,6 +47,8 @@ void Runtime::LoadScene(const std::string& name) {
     log::Error(fmt::format("cannot load scene \"{}\": no such scene in {}/scenes", name, Paths::AssetsDir()));
     return;
   }
+  // A later synchronous load wins over background loads still on their way.
+  CancelAsyncLoads();
   pendingLoad_ = std::make_unique<PendingLoad>(PendingLoad{name, nullptr});
 }
 
@@ -55,13 +57,31 @@ std::shared_ptr<AsyncOperation> Runtime::LoadSceneAsync(const std::string& name)
   operation->sceneName_ = name;
   if (!scene_io::SceneExists(name)) {
     log::Error(fmt::format("cannot load scene \"{}\": no such scene in {}/scenes", name, Paths::AssetsDir()));
-    return operation;  // never finishes, as a failed load would not
+    operation->done_ = true;  // its waiters must not wait forever
+    operation->failed_ = true;
+    return operation;
   }
+  // The newest request replaces any earlier one, which must then not activate.
+  CancelAsyncLoads();
   asyncLoads_.push_back(operation);
   return operation;
 }
 
+void Runtime::CancelAsyncLoads() {
+  for (const auto& operation : asyncLoads_) {
+    operation->done_ = true;
+    operation->failed_ = true;
+  }
+  asyncLoads_.clear();
+  if (pendingLoad_ && pendingLoad_->async) {
+    pendingLoad_->async->done_ = true;
+    pendingLoad_->async->failed_ = true;
+    pendingLoad_.reset();
+  }
+}
+
 void Runtime::AdvanceAsyncLoads() {
+  if (pendingLoad_) return;  // a synchronous load this frame wins
   for (auto it = asyncLoads_.begin(); it != asyncLoads_.end();) {
     AsyncOperation& operation = **it;
     ++operation.framesLoading_;
@@ -87,6 +107,8 @@ bool Runtime::LoadSceneImmediately(const std::string& name) {
 }
 
 void Runtime::ReplaceScene(const std::string& name) {
+  // Background loads started by the scene that goes must not replace the new one.
+  CancelAsyncLoads();
   for (GameObject* root : Roots()) {
     if (!root->keptAcrossLoads_ && !root->pendingDestroy_) {
       MarkDestroyed(*root);

@@ -85,7 +85,7 @@ void PhysicsWorld::RemoveCollider2D(Collider2D& collider, bool silent) {
       pendingExits2D_.insert(pendingExits2D_.end(), exits.begin(), exits.end());
     }
   }
-  ReleaseIfUnused();
+  FreeWhenEmpty();
 }
 
 void PhysicsWorld::FindOverlaps2D(std::vector<Change2D>& changes) {

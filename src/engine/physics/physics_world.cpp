@@ -1,16 +1,17 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <cassert>
 #include <array>
 #include <cmath>
 
+#include "engine/engine.h"
 #include "engine/physics/ground_plane.h"
 #include "platform/transform.h"
 
 namespace engine {
 
 namespace {
-PhysicsWorld* gWorld = nullptr;
 
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
@@ -95,44 +96,30 @@ bool Moved(const b2Vec2& a, const b2Vec2& b, float angleA, float angleB) {
 }  // namespace
 
 PhysicsWorld& PhysicsWorld::Get() {
-  DropIfStale();
-  if (!gWorld) {
-    gWorld = new PhysicsWorld();
-    gWorld->runtimeSerial_ = Runtime::Get().serial();
-    Runtime::Get().AddSystem(gWorld);
-  }
-  return *gWorld;
+  Engine* engine = Engine::Current();
+  assert(engine && "physics needs an engine");
+  return engine->physics();
 }
 
 PhysicsWorld* PhysicsWorld::Existing() {
-  DropIfStale();
-  return gWorld;
-}
-
-// A world left over from a runtime that has gone (its last objects died without releasing
-// it) is plugged into nothing and holds only dead records: it must not swallow the colliders
-// of the next runtime. Box2D frees its memory without looking at user data.
-void PhysicsWorld::DropIfStale() {
-  const Runtime* runtime = Runtime::Current();
-  if (!gWorld || !runtime || runtime->serial() == gWorld->runtimeSerial_) return;
-  delete gWorld;
-  gWorld = nullptr;
+  Engine* engine = Engine::Current();
+  return engine ? engine->existingPhysics() : nullptr;
 }
 
 PhysicsWorld::PhysicsWorld() : world_(b2Vec2(0, 0)) { world_.SetContactListener(this); }
 
 PhysicsWorld::~PhysicsWorld() { world_.SetContactListener(nullptr); }
 
-// Frees the world once nothing uses it, so a scene without physics (or a new runtime) starts
-// clean. Never called while the runtime walks its systems.
-void PhysicsWorld::ReleaseIfUnused() {
+// Once it holds nothing the engine frees the world, so the next scene with physics starts on a
+// fresh Box2D world: its broadphase then hands out proxies, and so orders contacts, exactly as
+// in a run that starts there. Never called while the runtime walks its systems. Returns at
+// once after, as `this` is gone.
+void PhysicsWorld::FreeWhenEmpty() {
   if (inStep_ || !bodies_.empty() || !colliders_.empty() || !colliders2D_.empty() ||
       !pendingExits_.empty() || !pendingExits2D_.empty()) {
     return;
   }
-  if (Runtime* runtime = Runtime::Current()) runtime->RemoveSystem(this);
-  gWorld = nullptr;
-  delete this;
+  if (Engine* engine = Engine::Current()) engine->FreePhysics();
 }
 
 // ---------------------------------------------------------------- bodies
@@ -210,7 +197,7 @@ void PhysicsWorld::ForgetRigidbody(Rigidbody& rigidbody) {
   auto it = bodyIndex_.find(&rigidbody);
   if (it == bodyIndex_.end()) {
     // OnDestroying already let its body go, but could not free the world from there.
-    ReleaseIfUnused();
+    FreeWhenEmpty();
     return;
   }
   BodyRecord record = bodies_.at(it->second);
@@ -226,7 +213,7 @@ void PhysicsWorld::ForgetRigidbody(Rigidbody& rigidbody) {
   }
   world_.DestroyBody(record.body);
   fixedPairsDirty_ = true;
-  ReleaseIfUnused();
+  FreeWhenEmpty();
 }
 
 // ---------------------------------------------------------------- colliders
@@ -338,7 +325,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider, bool silent) {
       pendingExits_.insert(pendingExits_.end(), exits.begin(), exits.end());
     }
   }
-  ReleaseIfUnused();
+  FreeWhenEmpty();
 }
 
 Collider* PhysicsWorld::ColliderOf(const b2Fixture* fixture) const {

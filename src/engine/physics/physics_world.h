@@ -24,7 +24,7 @@ namespace engine {
 
 class PhysicsWorld final : public FrameSystem, private b2ContactListener {
  public:
-  // The world of the current runtime, created and plugged in on first use.
+  // The world of the current engine, created and plugged in on first use.
   static PhysicsWorld& Get();
   // None when no physics component exists.
   static PhysicsWorld* Existing();
@@ -47,6 +47,7 @@ class PhysicsWorld final : public FrameSystem, private b2ContactListener {
   void Step(float step) override;
   void OnDestroying(Object& object) override;
 
+  PhysicsWorld();
   ~PhysicsWorld() override;
 
  private:
@@ -96,8 +97,6 @@ class PhysicsWorld final : public FrameSystem, private b2ContactListener {
   using TriggerChange = PairTracker<Pair3D>::Change;
   using Change2D = PairTracker<Pair3D>::Change;
 
-  PhysicsWorld();
-  static void DropIfStale();
   void BeginContact(b2Contact* contact) override;
 
   void AttachPendingFixtures();
@@ -117,7 +116,7 @@ class PhysicsWorld final : public FrameSystem, private b2ContactListener {
   void DeliverCollisions(const std::vector<PendingContact>& contacts);
   void DeliverTriggers(const std::vector<TriggerChange>& changes);
   void Deliver2D(const std::vector<Change2D>& changes);
-  void ReleaseIfUnused();
+  void FreeWhenEmpty();
 
   b2World world_;
   std::map<long, BodyRecord> bodies_;                     // by creation order
@@ -145,7 +144,6 @@ class PhysicsWorld final : public FrameSystem, private b2ContactListener {
   bool staticListDirty_ = true;
   long overlapPass_ = 0;
   long nextSequence_ = 0;
-  uint64_t runtimeSerial_ = 0;  // of the runtime this world steps with
   bool inStep_ = false;
 };
 

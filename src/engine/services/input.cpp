@@ -6,21 +6,18 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/engine.h"
+#include "engine/services/input_state.h"
+
 namespace engine {
 
 namespace {
 
-// P is the last key code.
-constexpr std::size_t kKeyCount = static_cast<std::size_t>(KeyCode::P) + 1;
+using KeyState = InputState;
 
-struct KeyState {
-  std::array<bool, kKeyCount> raw{};      // as last reported by the front end
-  std::array<bool, kKeyCount> pressed{};  // went down since the last BeginFrame
-  std::array<bool, kKeyCount> held{};     // sampled for this frame
-  std::array<bool, kKeyCount> down{};     // sampled for this frame
-};
-
+// Outside an engine (unit tests of this facade) keys live here.
 KeyState& State() {
+  if (Engine* current = Engine::Current()) return current->input();
   static KeyState state;
   return state;
 }

@@ -1,9 +1,11 @@
 #include "sdk/ads/ad_sdk.h"
 
 #include <algorithm>
+#include <cmath>
 #include <spdlog/fmt/fmt.h>
 
 #include "platform/app.h"
+#include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/time.h"
 
@@ -51,7 +53,14 @@ void AdSdk::Awake() {
 
 void AdSdk::Update() {
   const double now = engine::Time::unscaledTime();
-  for (;;) {
+  // Handlers post further events; a bound keeps any chain of them from making a frame endless.
+  constexpr int kMaxEventsPerFrame = 256;
+  for (int ran = 0;; ++ran) {
+    if (ran == kMaxEventsPerFrame) {
+      engine::log::Warning(fmt::format("ad SDK: over {} events due in one frame; the rest wait for the next",
+                                       kMaxEventsPerFrame));
+      return;
+    }
     auto due = pending_.end();
     for (auto it = pending_.begin(); it != pending_.end(); ++it) {
       if (it->at > now) continue;
@@ -69,6 +78,10 @@ void AdSdk::Record(std::string name, engine::Json args) const {
 }
 
 void AdSdk::Post(double delay, std::function<void()> run) {
+  if (!std::isfinite(delay) || delay < 0) {
+    engine::log::Error(fmt::format("ad SDK: event delay {} is not a time; the event runs at once", delay));
+    delay = 0;
+  }
   pending_.push_back({engine::Time::unscaledTime() + delay, nextOrder_++, std::move(run)});
 }
 
@@ -305,6 +318,12 @@ bool AdSdk::ShowByStyle(int showStyle) {
 bool AdSdk::ShowFullScreen(int adType) {
   AdState& state = State(adType);
   if (!state.initialized || !state.loaded || state.showing) return false;
+  const int other = adType == AdType::kInterstitial ? AdType::kRewardedVideo : AdType::kInterstitial;
+  if (State(other).showing) {
+    // One full-screen ad at a time: the second show fails, and its ad stays loaded.
+    Post(0, [this, adType] { RaiseSimple(adType, "ShowFailed"); });
+    return false;
+  }
   state.showing = true;
   if (config_.ForType(adType).showFails) {
     Post(0, [this, adType] {

@@ -1,6 +1,7 @@
 #include "sdk/ads/sim_config.h"
 
 #include <charconv>
+#include <cmath>
 #include <functional>
 #include <spdlog/fmt/fmt.h>
 
@@ -15,6 +16,16 @@ bool ParseDouble(std::string_view text, double& out) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && ptr == end;
+}
+
+// Every comparison with NaN is false, so a range check alone would let "nan" through, and a
+// NaN delay never comes due.
+bool ParseInRange(std::string_view text, double min, double max, double& out, std::string& error) {
+  if (!ParseDouble(text, out) || !std::isfinite(out) || out < min || out > max) {
+    error = fmt::format("expected a finite number from {} to {}, got \"{}\"", min, max, text);
+    return false;
+  }
+  return true;
 }
 
 bool ParseBool(std::string_view text, bool& out) {
@@ -34,10 +45,7 @@ using Setter = std::function<bool(SimConfig&, std::string_view, std::string&)>;
 Setter Number(double SimConfig::*member, double min, double max) {
   return [=](SimConfig& config, std::string_view value, std::string& error) {
     double parsed = 0;
-    if (!ParseDouble(value, parsed) || parsed < min || parsed > max) {
-      error = fmt::format("expected a number from {} to {}, got \"{}\"", min, max, value);
-      return false;
-    }
+    if (!ParseInRange(value, min, max, parsed, error)) return false;
     config.*member = parsed;
     return true;
   };
@@ -46,10 +54,7 @@ Setter Number(double SimConfig::*member, double min, double max) {
 Setter TypeNumber(int adType, double AdTypeBehaviour::*member, double min, double max) {
   return [=](SimConfig& config, std::string_view value, std::string& error) {
     double parsed = 0;
-    if (!ParseDouble(value, parsed) || parsed < min || parsed > max) {
-      error = fmt::format("expected a number from {} to {}, got \"{}\"", min, max, value);
-      return false;
-    }
+    if (!ParseInRange(value, min, max, parsed, error)) return false;
     config.ForType(adType).*member = parsed;
     return true;
   };

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <spdlog/fmt/fmt.h>
 
 #include "engine/core/scene_io.h"
 #include "platform/behaviour.h"
@@ -278,6 +279,50 @@ TEST(RegistryTest, ANameBelongsToTheTypeRegisteredUnderItLast) {
   EXPECT_EQ(engine::Registry::Find("SharedName"), engine::Registry::Find(typeid(SecondHolder)));
   engine::RegisterComponent<FirstHolder>("SharedName");
   EXPECT_EQ(engine::Registry::Find("SharedName"), engine::Registry::Find(typeid(FirstHolder)));
+}
+
+}  // namespace
+
+namespace {
+
+// Background loads end when a later load wins or their scene is left; a missing scene ends
+// at once with a failure. None of them may replace the scene afterwards.
+TEST_F(ScenesTest, BackgroundLoadsThatLoseEndWithAFailureAndNeverActivate) {
+  WriteProject({"A", "B", "C"});
+  for (const char* name : {"A", "B", "C"}) {
+    WriteScene(name, engine::Json::parse(fmt::format(R"([{{"name": "In{}"}}])", name)));
+  }
+  StartRuntime();
+  enum class Then { SyncLoad, SecondAsync, SyncSameFrame };
+  for (Then then : {Then::SyncLoad, Then::SecondAsync, Then::SyncSameFrame}) {
+    SCOPED_TRACE(static_cast<int>(then));
+    runtime().LoadSceneImmediately("A");
+    auto first = engine::SceneManager::LoadSceneAsync("B");
+    std::shared_ptr<engine::AsyncOperation> second;
+    if (then == Then::SyncSameFrame) {
+      // The background load finishes in the very frame a synchronous one is asked for.
+      while (first->progress() < 0.9f) Frames(1);
+      ASSERT_FALSE(first->isDone());
+    }
+    if (then == Then::SecondAsync) {
+      second = engine::SceneManager::LoadSceneAsync("C");
+    } else {
+      engine::SceneManager::LoadScene("C");
+    }
+    Frames(30);
+    EXPECT_TRUE(first->isDone());
+    EXPECT_TRUE(first->failed());
+    EXPECT_NE(engine::GameObject::Find("InC"), nullptr);
+    EXPECT_EQ(engine::GameObject::Find("InB"), nullptr);
+    if (second) {
+      EXPECT_TRUE(second->isDone());
+      EXPECT_FALSE(second->failed());
+    }
+  }
+  auto missing = engine::SceneManager::LoadSceneAsync("Nowhere");
+  EXPECT_TRUE(missing->isDone());
+  EXPECT_TRUE(missing->failed());
+  EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "cannot load scene \"Nowhere\""));
 }
 
 }  // namespace

@@ -177,3 +177,26 @@ TEST_F(LoadWaitTest, SequenceWaitsForAnAsynchronousLoadAndEndsWithItsScene) {
 }
 
 }  // namespace
+
+namespace {
+
+struct FixedMover : engine::Behaviour {
+  double travelled = 0;  // at one unit per second
+  void FixedUpdate() override { travelled += engine::Time::deltaTime(); }
+};
+
+// Fixed steps are counted in scaled time; each step must then be the fixed step, or motion
+// in fixed updates is scaled twice.
+TEST_F(SchedulingTest, FixedStepsFollowScaledTimeOnce) {
+  engine::RegisterComponent<FixedMover>("FixedMover");
+  auto* mover = ticker->gameObject().AddComponent<FixedMover>();
+  for (float scale : {1.0f, 0.5f, 2.0f}) {
+    SCOPED_TRACE(scale);
+    engine::Time::set_timeScale(scale);
+    mover->travelled = 0;
+    Seconds(2.0f);
+    EXPECT_NEAR(mover->travelled, 2.0 * scale, 0.05);
+  }
+}
+
+}  // namespace

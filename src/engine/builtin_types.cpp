@@ -1,4 +1,4 @@
-#include "engine/core/builtin_types.h"
+#include "engine/builtin_types.h"
 
 #include "platform/animation.h"
 #include "platform/audio.h"

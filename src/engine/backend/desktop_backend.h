@@ -1,0 +1,26 @@
+#pragma once
+// The desktop backend: a window, keyboard, mouse, touch and game controllers, and a sound
+// device. Not built yet: Open refuses, so `curbside` without --headless says so and exits.
+#include "engine/backend/backend.h"
+
+namespace engine {
+
+class DesktopBackend final : public Backend {
+ public:
+  std::string_view name() const override { return "desktop"; }
+  bool Open(std::string& error) override;
+  void PollEvents(BackendEvents& /*sink*/) override {}
+  float BeginFrame() override { return 1.0f / 60.0f; }
+  void Present(const FrameView& /*view*/) override {}
+  void EndFrame() override {}
+  AudioDevice& audio() override { return audio_; }
+
+ private:
+  class SilentDevice final : public AudioDevice {
+   public:
+    void Submit(const audio::PlayRecord& /*record*/) override {}
+  };
+  SilentDevice audio_;
+};
+
+}  // namespace engine

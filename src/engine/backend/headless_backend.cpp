@@ -1,0 +1,48 @@
+#include "engine/backend/headless_backend.h"
+
+#include <cmath>
+
+namespace engine {
+
+namespace {
+template <class... F>
+struct Overload : F... {
+  using F::operator()...;
+};
+template <class... F>
+Overload(F...) -> Overload<F...>;
+}  // namespace
+
+HeadlessBackend::HeadlessBackend(float frameTime)
+    : frameTime_(std::isfinite(frameTime) && frameTime > 0 ? frameTime : 1.0f / 60.0f) {}
+
+bool HeadlessBackend::Open(std::string& /*error*/) { return true; }
+
+void HeadlessBackend::PollEvents(BackendEvents& sink) {
+  if (reachability_) {
+    const auto reachability = *reachability_;
+    reachability_.reset();
+    sink.OnReachability(reachability);
+  }
+  while (!queue_.empty()) {
+    const Event event = queue_.front();
+    queue_.pop_front();
+    std::visit(Overload{
+                   [&](const KeyChange& change) { sink.OnKey(change.key, change.held); },
+                   [&](const PointerEvent& pointer) { sink.OnPointer(pointer); },
+                   [&](const ControllerEvent& controller) { sink.OnController(controller); },
+                   [&](const FocusChange& focus) { sink.OnFocus(focus.focused); },
+                   [&](const Quit&) { sink.OnQuitRequested(); },
+               },
+               event);
+  }
+}
+
+void HeadlessBackend::QueueKey(Input::KeyCode key, bool held) { queue_.push_back(KeyChange{key, held}); }
+void HeadlessBackend::QueuePointer(const PointerEvent& event) { queue_.push_back(event); }
+void HeadlessBackend::QueueController(const ControllerEvent& event) { queue_.push_back(event); }
+void HeadlessBackend::QueueFocus(bool focused) { queue_.push_back(FocusChange{focused}); }
+void HeadlessBackend::QueueQuit() { queue_.push_back(Quit{}); }
+void HeadlessBackend::SetReachability(Application::NetworkReachability reachability) { reachability_ = reachability; }
+
+}  // namespace engine

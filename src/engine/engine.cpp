@@ -1,0 +1,75 @@
+#include "engine/engine.h"
+
+#include <cassert>
+
+#include "engine/builtin_types.h"
+#include "engine/physics/physics_world.h"
+
+namespace engine {
+
+namespace {
+Engine* gCurrent = nullptr;
+}  // namespace
+
+Engine::Engine(std::unique_ptr<Backend> backend, RuntimeOptions options) : backend_(std::move(backend)) {
+  assert(!gCurrent && "only one engine at a time");
+  assert(backend_ && "an engine needs a backend");
+  gCurrent = this;
+  RegisterBuiltinTypes();
+  runtime_ = std::make_unique<Runtime>(options);
+}
+
+Engine::~Engine() {
+  // The objects go first: their colliders still let go of the world as they die.
+  runtime_.reset();
+  physics_.reset();
+  gCurrent = nullptr;
+}
+
+PhysicsWorld& Engine::physics() {
+  if (!physics_) {
+    physics_ = std::make_unique<PhysicsWorld>();
+    runtime_->AddSystem(physics_.get());
+  }
+  return *physics_;
+}
+
+void Engine::FreePhysics() {
+  if (!physics_) return;
+  if (runtime_) runtime_->RemoveSystem(physics_.get());
+  physics_.reset();
+}
+
+Engine* Engine::Current() { return gCurrent; }
+
+void Engine::PollEvents() { backend_->PollEvents(*this); }
+
+void Engine::RunFrame() {
+  PollEvents();
+  runtime_->RunFrame(backend_->BeginFrame());
+  backend_->Present(FrameView{*runtime_, runtime_->activeSceneName(), runtime_->frameCount()});
+  backend_->EndFrame();
+}
+
+void Engine::OnKey(Input::KeyCode key, bool held) { Input::SetKey(key, held); }
+
+void Engine::OnPointer(const PointerEvent& event) {
+  if (pointerListener_) pointerListener_(event);
+}
+
+void Engine::OnController(const ControllerEvent& event) {
+  if (controllerListener_) controllerListener_(event);
+}
+
+void Engine::OnFocus(bool focused) {
+  focused_ = focused;
+  if (focusListener_) focusListener_(focused);
+}
+
+void Engine::OnReachability(Application::NetworkReachability reachability) {
+  Application::SetInternetReachability(reachability);
+}
+
+void Engine::OnQuitRequested() { Application::Quit(); }
+
+}  // namespace engine

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/input.h"
+#include "platform/object.h"
+#include "platform/prefs.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+#include "sdk/analytics/analytics_sdk.h"
+#include "state/game_manager.h"
+#include "state/save_data.h"
+#include "support/runner_fixture.h"
+
+namespace {
+
+// What a player meets on the game's own scenes: pausing, leaving, loading and the outcome.
+class ShippedScenesTest : public testing_support::RunnerTest {
+ protected:
+  void SetUp() override {
+    options_.assetsDir = CURBSIDE_ASSETS_DIR;
+    engine::Input::ResetForTests();
+    GameManager::ResetForTests();
+    SaveData::Instance.reset();
+  }
+  void TearDown() override {
+    GameManager::ResetForTests();
+    SaveData::Instance.reset();
+  }
+  // Runs `script` from `scene` at `level`, then `check` while the session still stands.
+  runner::ExitCode Play(const char* scene, int level, const std::string& script,
+                        std::function<void()> check = [] {}) {
+    options_.scene = scene;
+    GameManager::ResetForTests();
+    GameManager::Instance().CurrentLevel = level;
+    check_ = std::move(check);
+    return Run(script);
+  }
+  void AfterScript(runner::Session&) override { check_(); }
+  static bool Shown(const char* path) {
+    engine::GameObject* object = engine::GameObject::Find(path);
+    return object && object->activeInHierarchy();
+  }
+  bool Refused() const { return log_.Contains(engine::LogLevel::Warning, "not clicked"); }
+  static int Count(sdk::analytics::ProgressionStatus status) {
+    const auto& events = sdk::analytics::Events();
+    return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const auto& e) { return e.status == status; }));
+  }
+
+  std::function<void()> check_;
+};
+
+TEST_F(ShippedScenesTest, EveryGameplayPanelOpensAndLeadsBackIntoTheLevel) {
+  for (const char* scene : {"GamePlay", "GamePlayNight"}) {
+    SCOPED_TRACE(scene);
+    log_.Clear();
+    ASSERT_EQ(Play(scene, 16,
+                   "frames 2\nclick Canvas/Pause\n"
+                   "click Canvas/PauseMenu/Help\nclick Canvas/HelpScreen/Close\n"
+                   "click Canvas/PauseMenu/Exit\nclick Canvas/GameExit/No\n"
+                   "key escape down\nframes 1\nkey escape up\nframes 1\n",
+                   [] {
+                     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f) << "the back key resumed the level";
+                     for (const char* panel : {"Canvas/PauseMenu", "Canvas/HelpScreen", "Canvas/GameExit"}) {
+                       EXPECT_FALSE(Shown(panel)) << panel;
+                     }
+                   }),
+              runner::ExitCode::Ok)
+        << err_.str();
+    EXPECT_FALSE(Refused()) << out_.str();
+
+    // Resume by its control, then win: the panel appears.
+    ASSERT_EQ(Play(scene, 16, "frames 2\nclick Canvas/Pause\nwait 1\nclick Canvas/PauseMenu/Resume\ntask\nwait 4\n",
+                   [] { EXPECT_TRUE(Shown("Canvas/LevelComplete")); }),
+              runner::ExitCode::Ok);
+    EXPECT_FALSE(Refused()) << out_.str();
+
+    // A pause in the win delay cannot strand the outcome.
+    ASSERT_EQ(Play(scene, 16, "frames 2\ntask\nclick Canvas/Pause\nwait 4\n",
+                   [] { EXPECT_TRUE(Shown("Canvas/LevelComplete")); }),
+              runner::ExitCode::Ok);
+
+    // The exit dialogue leads to the menu; the garage wait survives a pause.
+    ASSERT_EQ(Play(scene, 16, "frames 2\nclick Canvas/Pause\nclick Canvas/PauseMenu/Exit\nclick Canvas/GameExit/Yes\nwait 5\n",
+                   [] { EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "MainMenu"); }),
+              runner::ExitCode::Ok);
+    ASSERT_EQ(Play(scene, 16,
+                   "frames 2\nclick Canvas/Garage\nclick Canvas/Pause\nwait 1\nclick Canvas/PauseMenu/Resume\nwait 7\n",
+                   [] { EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "CarSelection"); }),
+              runner::ExitCode::Ok);
+    EXPECT_FALSE(Refused()) << out_.str();
+  }
+}
+
+TEST_F(ShippedScenesTest, BackgroundLevelLoadsEndWithTheSceneThatStartedThem) {
+  // Back at once: the menu stays.
+  ASSERT_EQ(Play("LevelSelectionNight", 1, "frames 1\nclick Canvas/NightLevels/1\nclick Canvas/BackBtn\nwait 3\n",
+                 [] { EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "MainMenu"); }),
+            runner::ExitCode::Ok);
+  // Two clicks in consecutive frames: one gameplay scene, one level start.
+  const int starts = Count(sdk::analytics::ProgressionStatus::Start);
+  ASSERT_EQ(Play("LevelSelectionNight", 1, "frames 1\nclick Canvas/NightLevels/1\nframes 1\nclick Canvas/NightLevels/1\nwait 3\n",
+                 [] { EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "GamePlayNight"); }),
+            runner::ExitCode::Ok);
+  EXPECT_EQ(Count(sdk::analytics::ProgressionStatus::Start) - starts, 1);
+}
+
+TEST_F(ShippedScenesTest, ADecidedLevelIsNotDecidedAgain) {
+  struct Case {
+    const char* name;
+    const char* script;
+    int completes;
+    int fails;
+    bool paid;
+  };
+  const Case cases[] = {
+      {"won, then another task", "frames 2\ntask\nwait 4\ntask\nwait 4\n", 1, 0, true},
+      {"lost, then a task", "frames 2\nlose 0\ntask\nwait 4\n", 0, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log_.Clear();
+    const int completes = Count(sdk::analytics::ProgressionStatus::Complete);
+    const int fails = Count(sdk::analytics::ProgressionStatus::Fail);
+    int32_t cash = -1;
+    ASSERT_EQ(Play("GamePlay", 16, "pref set Cash 0\n" + std::string(c.script),
+                   [&] { cash = engine::Prefs::GetInt("Cash"); }),
+              runner::ExitCode::Ok)
+        << err_.str();
+    EXPECT_EQ(Count(sdk::analytics::ProgressionStatus::Complete) - completes, c.completes);
+    EXPECT_EQ(Count(sdk::analytics::ProgressionStatus::Fail) - fails, c.fails);
+    if (c.paid) {
+      EXPECT_TRUE(cash == 100 || cash == 200 || cash == 300) << cash << ": paid once";
+    } else {
+      EXPECT_EQ(cash, 0);
+    }
+    EXPECT_TRUE(log_.Contains(engine::LogLevel::Warning, "Level 16 is already decided"));
+  }
+}
+
+TEST_F(ShippedScenesTest, CashNearTheLimitStaysAtTheLimitAfterAWin) {
+  int32_t cash = 0;
+  ASSERT_EQ(Play("GamePlay", 16, "pref set Cash 2147483600\nframes 2\ntask\nwait 4\n",
+                 [&] { cash = engine::Prefs::GetInt("Cash"); }),
+            runner::ExitCode::Ok)
+      << err_.str();
+  EXPECT_EQ(cash, 2147483647);
+}
+
+TEST_F(ShippedScenesTest, ALevelWithoutUsableDataReturnsToTheLevelSelection) {
+  struct Case {
+    const char* scene;
+    int level;
+    const char* selection;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"GamePlay", 18, "LevelSelection", "Level 18 has no entry in Levels"},
+      {"GamePlay", 3, "LevelSelection", "Level 3 has no player spawn point"},
+      {"GamePlayNight", 60, "LevelSelectionNight", "Level 60 has no entry in Levels"},
+      {"GamePlay", 0, "LevelSelection", "Level 0 has no entry in Levels"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    log_.Clear();
+    ASSERT_EQ(Play(c.scene, c.level, "frames 3\n",
+                   [&] { EXPECT_EQ(engine::SceneManager::ActiveSceneName(), c.selection); }),
+              runner::ExitCode::Ok);
+    EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, c.reason));
+  }
+}
+
+TEST_F(ShippedScenesTest, TheShowroomIsReachableFromTheMainMenu) {
+  ASSERT_EQ(Play("MainMenu", 1, "frames 2\nclick Canvas/Buttons/ShowroomBtn\nframes 2\n",
+                 [] { EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Showroom"); }),
+            runner::ExitCode::Ok);
+  EXPECT_FALSE(Refused()) << out_.str();
+}
+
+}  // namespace
