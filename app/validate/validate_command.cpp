@@ -1,7 +1,8 @@
 #include <ostream>
 #include <spdlog/fmt/fmt.h>
 
-#include "engine/core/runtime.h"
+#include "engine/backend/headless_backend.h"
+#include "engine/engine.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "runner/game_types.h"
@@ -13,19 +14,20 @@ std::vector<Fault> ValidateAssets() {
   Faults faults;
   const bool console = engine::log::ConsoleOutput();
   engine::log::SetConsoleOutput(false);  // loader lines come back as faults
-  runner::RegisterGameTypes();
   const Media media = ReadMedia(faults);
   PlayableLevels playable;
   std::vector<LevelButton> buttons;
   {
-    engine::Runtime runtime;
-    CheckBuildList(runtime, faults);
-    CheckTemplates(runtime, faults);
+    engine::Engine engine(std::make_unique<engine::HeadlessBackend>());
+    runner::RegisterGameTypes();
+    CheckBuildList(engine.runtime(), faults);
+    CheckTemplates(engine.runtime(), faults);
   }
   // Each scene in a runtime of its own, as when it is played: its paths resolve within it.
   for (const std::string& name : SceneNames()) {
-    engine::Runtime runtime;
-    const LoadedScene scene = LoadScene(runtime, name, faults);
+    engine::Engine engine(std::make_unique<engine::HeadlessBackend>());
+    runner::RegisterGameTypes();
+    const LoadedScene scene = LoadScene(engine.runtime(), name, faults);
     CheckAssetNames(scene, media, faults);
     CheckLevelRecords(scene, faults, playable);
     CollectLevelButtons(scene, buttons);

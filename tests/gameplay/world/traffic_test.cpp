@@ -86,7 +86,7 @@ TEST_F(TrafficTest, CarsKeepTheirLanesMoveOnAndShareNoJunction) {
 TEST_F(TrafficTest, TheSameSeedGivesTheSameTraffic) {
   auto run = [this](int seed) {
     WriteTown(6, seed);
-    if (runtime_) runtime_.reset();
+    engine_.reset();
     StartTown();
     Seconds(20);
     return Positions();
