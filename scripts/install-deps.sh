@@ -5,6 +5,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   nlohmann-json3-dev libssl-dev libpugixml-dev libbox2d-dev libglm-dev
   libspdlog-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
+  python3
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -25,7 +25,13 @@ void AddLoadErrors(const engine::LogCapture& capture, const std::string& source,
   for (const engine::LogLine& line : capture.Lines()) {
     if (line.level != engine::LogLevel::Error) continue;
     std::string text = line.text;
-    if (text.rfind(source, 0) == 0 && text.compare(source.size(), 2, ": ") == 0) text = text.substr(source.size() + 2);
+    if (text.rfind(source, 0) == 0 && text.compare(source.size(), 2, ": ") == 0) {
+      text = text.substr(source.size() + 2);
+    } else if (text.rfind("template \"", 0) == 0 || text.rfind("scene \"", 0) == 0) {
+      // A line about a template the file builds names that template's file first.
+      const size_t end = text.find("): ");
+      if (end != std::string::npos) text = text.substr(end + 3);
+    }
     const size_t colon = text.find(": ");
     if (colon == std::string::npos) {
       faults.Add(file, "-", text);
