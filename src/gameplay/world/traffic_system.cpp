@@ -42,9 +42,15 @@ std::vector<engine::GameObject*> TrafficSystem::Cars() const {
   return found;
 }
 
-engine::Vec3 TrafficSystem::PlayerPosition() const {
-  if (engine::GameObject* car = engine::GameObject::FindWithTag("Vehicle")) return car->transform().position();
-  if (engine::GameObject* walker = engine::GameObject::FindWithTag("Player")) return walker->transform().position();
+engine::Vec3 TrafficSystem::PlayerPosition() {
+  // A tag search walks every object, so it runs once a second, or when the car is gone.
+  playerLookup_ -= engine::Time::fixedDeltaTime();
+  if (!player_ || (playerLookup_ <= 0 && !player_->CompareTag("Vehicle"))) {
+    playerLookup_ = 1;
+    player_ = engine::GameObject::FindWithTag("Vehicle");
+    if (!player_) player_ = engine::GameObject::FindWithTag("Player");
+  }
+  if (player_) return player_->transform().position();
   return {1e6f, 0, 1e6f};
 }
 

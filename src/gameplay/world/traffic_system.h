@@ -43,7 +43,7 @@ class TrafficSystem : public engine::Behaviour {
 
   uint64_t NextRandom();
   int RandomBelow(int bound);
-  engine::Vec3 PlayerPosition() const;
+  engine::Vec3 PlayerPosition();
   bool SpotIsFree(const engine::Vec3& position, float radius) const;
   bool PlaceCar(Car& car, bool visibleOk);
   void Plan(size_t index);
@@ -52,6 +52,8 @@ class TrafficSystem : public engine::Behaviour {
 
   std::vector<Car> cars_;
   std::vector<int> holders_;  // per map node: index into cars_, or -1
+  engine::Ref<engine::GameObject> player_;  // the player's car, else the character
+  float playerLookup_ = 0;                  // seconds until the next search for it
   uint64_t state_ = 0;
   bool started_ = false;
 };

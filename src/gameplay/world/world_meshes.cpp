@@ -175,6 +175,12 @@ void BuildBlocks(const RoadMap& map, Builder& b) {
     const Vec2 size = block.max - block.min;
     const Vec2 centre = (block.min + block.max) * 0.5f;
     b.Mesh(group, "Ground", "box", At(centre, 0.05f), {size.x, 0.1f, size.y}, 0, kGrass);
+    // One solid box for the whole block: the gaps between its buildings are too narrow to
+    // drive through, and the physics step pays for every collider.
+    engine::GameObject* solid = engine::CreateGameObject("Solid", &group);
+    solid->transform().set_localPosition(At(centre, 5));
+    solid->transform().set_localScale({size.x - 2, 10, size.y - 2});
+    b.SolidBox(*solid);
     // Split the block into plots of about 18 m and put one building on each.
     const int columns = std::max(1, static_cast<int>(std::round(size.x / 18)));
     const int rows = std::max(1, static_cast<int>(std::round(size.y / 18)));
@@ -189,9 +195,8 @@ void BuildBlocks(const RoadMap& map, Builder& b) {
         const Vec2 footprint{std::max(plot.x - 2 * inset, 2.0f), std::max(plot.y - 2 * inset, 2.0f)};
         const Vec2 at = block.min + Vec2{plot.x * (cx + 0.5f), plot.y * (rz + 0.5f)};
         const Color lit = b.night() && (h >> 4) % 3 != 0 ? Color{0.35f, 0.3f, 0.18f, 1} : Color::Black();
-        engine::GameObject& building = b.Mesh(group, fmt::format("Building{}", index + 1), "box", At(at, height * 0.5f),
-                                              {footprint.x, height, footprint.y}, 0, Palette(block.palette, h >> 3), lit);
-        b.SolidBox(building);
+        b.Mesh(group, fmt::format("Building{}", index + 1), "box", At(at, height * 0.5f),
+               {footprint.x, height, footprint.y}, 0, Palette(block.palette, h >> 3), lit);
         if (h % 5 == 0) {  // a rooftop unit on some
           b.Mesh(group, "Roof", "box", At(at, height + 1), {footprint.x * 0.3f, 2, footprint.y * 0.3f}, 0,
                  {0.4f, 0.4f, 0.42f, 1});
@@ -229,17 +234,20 @@ void BuildProps(const RoadMap& map, Builder& b) {
     group.set_localEulerAngles({0, prop.heading, 0});
     const uint32_t h = Hash(prop.kind, static_cast<uint32_t>(count));
     if (prop.kind == "streetlight") {
-      b.SolidRound(b.Mesh(group, "Pole", "cylinder", {0, 3, 0}, {0.2f, 6, 0.2f}, 0, {0.3f, 0.3f, 0.32f, 1}), 0.2f);
+      b.Mesh(group, "Pole", "cylinder", {0, 3, 0}, {0.2f, 6, 0.2f}, 0, {0.3f, 0.3f, 0.32f, 1});
+      b.SolidRound(group.gameObject(), 0.2f);
       engine::GameObject& lamp = b.Mesh(group, "Lamp", "sphere", {0, 6.1f, 0}, {0.6f, 0.4f, 0.6f}, 0,
                                         {0.9f, 0.9f, 0.85f, 1}, b.night() ? kLampGlow : Color::Black());
       if (b.night()) b.Lamp(lamp, engine::LightType::Point, 18, 1.2f);
     } else if (prop.kind == "tree") {
       const float size = 3 + Unit(h) * 2;
-      b.SolidRound(b.Mesh(group, "Trunk", "cylinder", {0, 1.2f, 0}, {0.35f, 2.4f, 0.35f}, 0, {0.4f, 0.28f, 0.18f, 1}), 0.25f);
+      b.Mesh(group, "Trunk", "cylinder", {0, 1.2f, 0}, {0.35f, 2.4f, 0.35f}, 0, {0.4f, 0.28f, 0.18f, 1});
+      b.SolidRound(group.gameObject(), 0.25f);
       b.Mesh(group, "Crown", "sphere", {0, 2.4f + size * 0.4f, 0}, {size, size, size}, 0,
              {0.2f + Unit(h >> 5) * 0.1f, 0.45f, 0.2f, 1});
     } else if (prop.kind == "cone") {
-      b.SolidRound(b.Mesh(group, "Cone", "cone", {0, 0.35f, 0}, {0.4f, 0.7f, 0.4f}, 0, {1, 0.45f, 0.05f, 1}), 0.2f);
+      b.Mesh(group, "Cone", "cone", {0, 0.35f, 0}, {0.4f, 0.7f, 0.4f}, 0, {1, 0.45f, 0.05f, 1});
+      b.SolidRound(group.gameObject(), 0.2f);
     } else if (prop.kind == "parked_car") {
       static const Color kPaint[] = {{0.7f, 0.1f, 0.1f, 1}, {0.15f, 0.25f, 0.6f, 1}, {0.85f, 0.85f, 0.85f, 1}, {0.1f, 0.1f, 0.1f, 1}};
       b.SolidBox(b.Mesh(group, "Body", "box", {0, 0.6f, 0}, {1.9f, 1.0f, 4.3f}, 0, kPaint[h % 4]));
@@ -247,7 +255,8 @@ void BuildProps(const RoadMap& map, Builder& b) {
     } else if (prop.kind == "bench") {
       b.SolidBox(b.Mesh(group, "Seat", "box", {0, 0.45f, 0}, {1.8f, 0.9f, 0.6f}, 0, {0.45f, 0.3f, 0.2f, 1}));
     } else if (prop.kind == "hydrant") {
-      b.SolidRound(b.Mesh(group, "Body", "cylinder", {0, 0.4f, 0}, {0.3f, 0.8f, 0.3f}, 0, {0.8f, 0.1f, 0.1f, 1}), 0.15f);
+      b.Mesh(group, "Body", "cylinder", {0, 0.4f, 0}, {0.3f, 0.8f, 0.3f}, 0, {0.8f, 0.1f, 0.1f, 1});
+      b.SolidRound(group.gameObject(), 0.15f);
     }
   }
 }

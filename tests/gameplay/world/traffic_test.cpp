@@ -27,15 +27,12 @@ TEST_F(TrafficTest, TheTownIsBuiltOnceWithSolidBuildingsAndLanes) {
   world::RoadNetwork& town = Network();
   ASSERT_TRUE(town.built());
   EXPECT_EQ(town.lanes().laneEdges().size(), 14u);
-  int meshes = 0, solid = 0, lights = 0;
-  for (auto* renderer : town.gameObject().GetComponentsInChildren<engine::MeshRenderer>()) {
-    ++meshes;
-    if (renderer->GetComponent<engine::Collider>()) ++solid;
-  }
-  lights = static_cast<int>(town.gameObject().GetComponentsInChildren<engine::Light>().size());
-  EXPECT_GT(meshes, 50);
-  EXPECT_GE(solid, 6);  // the West block's buildings and the street light's pole
-  EXPECT_EQ(lights, 1);  // at night the street light is lit
+  const size_t meshes = town.gameObject().GetComponentsInChildren<engine::MeshRenderer>().size();
+  const size_t solid = town.gameObject().GetComponentsInChildren<engine::Collider>().size();
+  const size_t lights = town.gameObject().GetComponentsInChildren<engine::Light>().size();
+  EXPECT_GT(meshes, 50u);
+  EXPECT_EQ(solid, 2u);   // the West block and the street light
+  EXPECT_EQ(lights, 1u);  // at night the street light is lit
   // The buildings are solid, the road is clear.
   Frames(3);  // colliders join the world at the next physics step
   engine::RaycastHit hit;
