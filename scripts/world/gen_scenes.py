@@ -32,8 +32,12 @@ HOOKS = {
     "alarm": "SFXController/Alarm",
     "traffic_car": "TrafficCar",
     "passenger": "Passenger",
-    "tutorial": None,  # the tips panel's object, whose last tip completes the first objective
+    # The tips of day level 1: its panels in the canvas; the last tip completes the first objective.
+    "tutorial_tips": ["Canvas/Tutorial/Step1", "Canvas/Tutorial/Step2", "Canvas/Tutorial/Step3"],
+    "tutorial_frame": "Canvas/Tutorial/MsgPanel",
 }
+
+ASSETS = None  # set from --assets
 
 REWARD_BANDS = [(70, 100, 60), (40, 69, 30), (0, 39, 10)]  # percent of time left, coins
 
@@ -237,8 +241,10 @@ class LevelWriter:
                 "type": "TrafficSystem", "network": "Environment/City", "carTemplate": HOOKS["traffic_car"],
                 "density": level.get("traffic", 0), "seed": self.n * 7 + (100 if self.night else 0),
                 "cruiseSpeed": 8 + min(self.n, 15) * 0.2, "headlights": self.night}]})
-        if level.get("tutorial") and HOOKS["tutorial"]:
-            self.objective(None, "Welcome! Read the tips, then drive to the green flag.")
+        if level.get("tutorial") and has_object(self.scene, HOOKS["tutorial_frame"]):
+            self.children.append({"name": "Tutorial", "active": False, "components": [{
+                "type": "GameTutorial", "Instruction": HOOKS["tutorial_tips"], "MsgPanel": HOOKS["tutorial_frame"]}]})
+            self.objective(self.path("Tutorial"), "Welcome! Read the tips on the screen.")
         if kind == "drive":
             gx, gz, gyaw = self.map.place(level["goal"])
             finish = self.finish(gx, gz, gyaw)
@@ -348,6 +354,23 @@ class LevelWriter:
         return {"name": f"Level{self.n}", "active": False, "children": self.children}
 
 
+def has_object(scene, path):
+    entries = scene["objects"]
+    for name in path.split("/"):
+        match = [e for e in entries if e.get("name") == name]
+        if not match:
+            return False
+        entries = match[0].get("children", [])
+    return True
+
+
+def car_prefab(assets, vehicle):
+    """The template with the car's seats and doors: four-door cars have their own."""
+    if vehicle["doors"] == 4 and os.path.exists(os.path.join(assets, "prefabs", "CarPlayer4Door.json")):
+        return "CarPlayer4Door"
+    return "CarPlayer"
+
+
 def vehicle_template(vehicle, night, showroom=False):
     w, h, l = vehicle["size"]
     paint = vehicle["paint"]
@@ -375,7 +398,7 @@ def vehicle_template(vehicle, night, showroom=False):
         # scene data, where "type" names the component.
         children.append({"name": "Headlights", "position": [0, r2(h * 0.4), r2(l * 0.5 + 1.5)], "components": [
             {"type": "Light", "color": [1, 0.95, 0.85, 1], "intensity": 1.5, "range": 16}]})
-    return {"prefab": "CarPlayer", "name": vehicle["name"], "components": components, "children": children}
+    return {"prefab": car_prefab(ASSETS, vehicle), "name": vehicle["name"], "components": components, "children": children}
 
 
 def replace_root(scene, name, entry, after=None):
@@ -446,6 +469,8 @@ def main():
     parser.add_argument("--check", action="store_true", help="compare instead of writing")
     parser.add_argument("--assets", default=os.path.join(os.path.dirname(os.path.dirname(HERE)), "assets"))
     args = parser.parse_args()
+    global ASSETS
+    ASSETS = args.assets
     with open(os.path.join(HERE, "vehicles.json"), encoding="utf-8") as f:
         vehicles = json.load(f)["vehicles"]
     city = Map(os.path.join(args.assets, "maps", "city.json"))
