@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "engine/backend/desktop_backend.h"
+#include "game/game_module.h"
 #include "runner/session.h"
 #include "validate/validator.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
   app.add_option("--config-dir", options.configDir, "preference folder (default: XDG config home)");
   app.add_option("--assets", options.assetsDir, "assets folder");
   app.add_option("--seed", options.seed, "random seed");
+  app.add_flag("--offline", options.offline, "start with no network, so the first scene already sees none");
   app.add_option("--max-seconds", options.maxSeconds, "stop after this much play time")->check(CLI::PositiveNumber);
   CLI11_PARSE(app, argc, argv);
   if (validate->parsed()) return validate::RunValidate(validateAssets, std::cout);
@@ -33,6 +35,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  game::ResetForNewRun();
   runner::Session session(options, std::cout, std::cerr);
   if (!session.Start()) return static_cast<int>(runner::ExitCode::StartFailed);
   if (options.script == "-") return static_cast<int>(session.RunScript(std::cin, "<stdin>"));

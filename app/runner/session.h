@@ -20,6 +20,7 @@ struct Options {
   std::string assetsDir;
   uint64_t seed = 1;
   double maxSeconds = 3600;  // unscaled seconds of play before the run is cut off
+  bool offline = false;      // no network from before the first scene on (`network on` undoes it)
   float frameTime = 1.0f / 60.0f;
 };
 

@@ -5,7 +5,7 @@
 #include "engine/engine.h"
 #include "platform/log.h"
 #include "platform/paths.h"
-#include "runner/game_types.h"
+#include "game/game_module.h"
 #include "validate/checks.h"
 
 namespace validate {
@@ -19,14 +19,14 @@ std::vector<Fault> ValidateAssets() {
   std::vector<LevelButton> buttons;
   {
     engine::Engine engine(std::make_unique<engine::HeadlessBackend>());
-    runner::RegisterGameTypes();
+    game::RegisterTypes();
     CheckBuildList(engine.runtime(), faults);
     CheckTemplates(engine.runtime(), faults);
   }
   // Each scene in a runtime of its own, as when it is played: its paths resolve within it.
   for (const std::string& name : SceneNames()) {
     engine::Engine engine(std::make_unique<engine::HeadlessBackend>());
-    runner::RegisterGameTypes();
+    game::RegisterTypes();
     const LoadedScene scene = LoadScene(engine.runtime(), name, faults);
     CheckAssetNames(scene, media, faults);
     CheckLevelRecords(scene, faults, playable);

@@ -11,7 +11,7 @@
 #include "platform/json.h"
 #include "platform/log.h"
 #include "platform/paths.h"
-#include "runner/game_types.h"
+#include "game/game_module.h"
 #include "state/game_manager.h"
 
 namespace {
@@ -35,10 +35,10 @@ constexpr int kBusiestCityLevel = 15;
 void BM_LoadLargestGameplayScene(benchmark::State& state) {
   GameAssets assets;
   engine::Engine headless(std::make_unique<engine::HeadlessBackend>());
-  runner::RegisterGameTypes();
+  game::RegisterTypes();
   GameManager::Instance().CurrentLevel = kBusiestCityLevel;
   for (auto _ : state) headless.runtime().LoadSceneImmediately(kLargest);
-  GameManager::ResetForTests();
+  game::ResetForNewRun();
 }
 BENCHMARK(BM_LoadLargestGameplayScene)->Unit(benchmark::kMillisecond);
 
@@ -46,7 +46,7 @@ BENCHMARK(BM_LoadLargestGameplayScene)->Unit(benchmark::kMillisecond);
 void BM_BuildCity(benchmark::State& state) {
   GameAssets assets;
   engine::Engine headless(std::make_unique<engine::HeadlessBackend>());
-  runner::RegisterGameTypes();
+  game::RegisterTypes();
   for (auto _ : state) {
     state.PauseTiming();
     headless.runtime().LoadSceneImmediately("Boot");
@@ -75,7 +75,7 @@ BENCHMARK(BM_ParseLargestGameplaySceneFiles)->Unit(benchmark::kMillisecond);
 void BM_PlayBusiestCityLevel(benchmark::State& state) {
   GameAssets assets;
   engine::Engine headless(std::make_unique<engine::HeadlessBackend>());
-  runner::RegisterGameTypes();
+  game::RegisterTypes();
   GameManager::Instance().CurrentLevel = kBusiestCityLevel;
   engine::Runtime& runtime = headless.runtime();
   runtime.LoadSceneImmediately("GamePlay");
@@ -91,7 +91,7 @@ void BM_PlayBusiestCityLevel(benchmark::State& state) {
   }
   state.counters["cars"] = traffic ? traffic->CarCount() : 0;
   state.counters["sim_x"] = benchmark::Counter(static_cast<double>(state.iterations()) / 60.0, benchmark::Counter::kIsRate);
-  GameManager::ResetForTests();
+  game::ResetForNewRun();
 }
 BENCHMARK(BM_PlayBusiestCityLevel)->Iterations(30000);  // 500 simulated seconds
 

@@ -6,13 +6,13 @@
 #include <filesystem>
 
 #include "engine/core/scene_io.h"
+#include "game/game_module.h"
 #include "gameplay/krt_game_controller.h"
-#include "menus/selection_controller.h"
+#include "gameplay/selection_controller.h"
 #include "platform/audio.h"
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/ui.h"
-#include "runner/game_types.h"
 #include "sdk/analytics/analytics_sdk.h"
 #include "state/first_start.h"
 #include "state/game_manager.h"
@@ -24,17 +24,13 @@ namespace testing_support {
 class GameplaySceneTest : public EngineTest {
  protected:
   void SetUp() override {
-    GameManager::ResetForTests();
-    SaveData::Instance.reset();
-    sdk::analytics::ResetForTests();
+    game::ResetForNewRun();
     OverlayGameAssets();
     StartRuntime(true);
-    runner::RegisterGameTypes();
+    game::RegisterTypes();
   }
   void TearDown() override {
-    GameManager::ResetForTests();
-    SaveData::Instance.reset();
-    sdk::analytics::ResetForTests();
+    game::ResetForNewRun();
   }
 
   // Loads the scene at `level` and runs its first frame (the scene start and the first tick).

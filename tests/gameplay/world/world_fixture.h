@@ -5,7 +5,7 @@
 
 #include "gameplay/world/road_network.h"
 #include "gameplay/world/traffic_system.h"
-#include "runner/game_types.h"
+#include "game/game_module.h"
 #include "platform/files.h"
 #include "support/engine_fixture.h"
 
@@ -46,7 +46,7 @@ class WorldTest : public EngineTest {
 
   void StartTown() {
     StartRuntime(true);
-    runner::RegisterGameTypes();
+    game::RegisterTypes();
     ASSERT_TRUE(runtime().LoadSceneImmediately("Town"));
     Frames(1);
   }
