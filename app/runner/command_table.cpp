@@ -20,6 +20,7 @@ const std::vector<Command>& CommandTable() {
       {"getout", "getout", 0, 0, GetOutCommand},
       {"task", "task", 0, 0, TaskCommand},
       {"lose", "lose [REASON]", 0, 1, LoseCommand},
+      {"driveroute", "driveroute PATH [SPEED]", 1, 2, DriveRouteCommand},
   };
   return table;
 }

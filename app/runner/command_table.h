@@ -50,6 +50,7 @@ std::string BodiesReport(Session& session);
 // Game commands and reports.
 bool TaskCommand(Session&, const Args&, std::string&);
 bool LoseCommand(Session&, const Args&, std::string&);
+bool DriveRouteCommand(Session& session, const Args& args, std::string& error);
 std::string GameReport(Session&);
 
 // Simulated ad SDK commands and report.

@@ -19,6 +19,7 @@ struct LoadedScene {
   std::string name;
   std::string file;  // "scenes/NAME.json"
   std::vector<engine::GameObject*> objects;
+  bool inBuildList = false;
 };
 
 // Which levels of each gameplay scene can be played, by level number - 1.

@@ -170,8 +170,13 @@ void CheckLevelRecords(const LoadedScene& scene, Faults& faults, PlayableLevels&
   std::vector<bool>& open = playable[scene.name];
   const std::optional<Network> city = NetworkOf(controller->Game_Elements.CityEnv);
   const std::optional<Network> lot = NetworkOf(controller->Game_Elements.parkingenv);
-  if (!city) faults.Add(scene.file, PathOf(controller->gameObject()), "the city environment (CityEnv) has no road map");
-  if (!lot) faults.Add(scene.file, PathOf(controller->gameObject()), "the parking environment (parkingenv) has no road map");
+  // Scenes outside the build list (test rigs) may do without a world.
+  if (!city && scene.inBuildList) {
+    faults.Add(scene.file, PathOf(controller->gameObject()), "the city environment (CityEnv) has no road map");
+  }
+  if (!lot && scene.inBuildList) {
+    faults.Add(scene.file, PathOf(controller->gameObject()), "the parking environment (parkingenv) has no road map");
+  }
   if (static_cast<int>(controller->Levels.size()) < controller->PlayableLevels) {
     faults.Add(scene.file, PathOf(controller->gameObject()),
                fmt::format("PlayableLevels is {} but only {} levels are defined", controller->PlayableLevels,

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <ostream>
 #include <spdlog/fmt/fmt.h>
 
@@ -27,7 +28,9 @@ std::vector<Fault> ValidateAssets() {
   for (const std::string& name : SceneNames()) {
     engine::Engine engine(std::make_unique<engine::HeadlessBackend>());
     game::RegisterTypes();
-    const LoadedScene scene = LoadScene(engine.runtime(), name, faults);
+    LoadedScene scene = LoadScene(engine.runtime(), name, faults);
+    const auto& list = engine.runtime().buildList();
+    scene.inBuildList = std::find(list.begin(), list.end(), name) != list.end();
     CheckAssetNames(scene, media, faults);
     CheckLevelRecords(scene, faults, playable);
     CollectLevelButtons(scene, buttons);

@@ -149,8 +149,9 @@ class LevelWriter:
         """A parking zone: the area to hold the car in, its precise-stop mark, the meter."""
         glow = [c * 0.6 for c in color] if self.night else None
         children = [
+            # The car must cover the middle of the bay and touch the line at its end.
             {"name": "Zone", "tag": "Parking", "components": [
-                trigger([1.2, 2, 1.2], [0, 1, 0]),
+                trigger([r2(width * 0.5), 2, r2(length * 0.5)], [0, 1, 0]),
                 {"type": "Parking", "is_pick_point": role == "pick", "is_drop_point": role == "drop"}]},
             {"name": "Mark", "tag": "FixParking", "position": [0, 0, r2(length * 0.5 - 0.5)], "components": [
                 trigger([r2(width - 0.6), 2, 0.6], [0, 1, 0]), {"type": "Parking"}]},
@@ -159,7 +160,8 @@ class LevelWriter:
             mesh("Beacon", "cylinder", [0, 4, 0], [0.4, 8, 0.4], color, glow),
         ]
         entry = {"name": name, "active": True, "position": pos(x, z), "rotation": rot(yaw),
-                 "components": [{"type": "MinimapItem", "color": [r2(c) for c in color] + [1], "size": 14}],
+                 "components": [{"type": "MinimapItem", "icon": "icon_pickupzone" if role == "pick" else "icon_dropoffzone",
+                                  "color": [r2(c) for c in color] + [1], "size": 14}],
                  "children": children}
         self.children.append(entry)
         return self.path(name)
@@ -314,10 +316,13 @@ class LevelWriter:
             (self.registry["Pickpoints"] if role == "pick" else self.registry["DropPoints"]).append(path)
             self.distance_to(x, z)
             if role == "pick":
-                # The valet's customer waits by the first bay and rides to the second.
-                rx = x + math.cos(math.radians(bay["heading"])) * (width * 0.5 + 1.2)
-                rz = z - math.sin(math.radians(bay["heading"])) * (width * 0.5 + 1.2)
-                self.registry["passengers"] = self.riders("Customers", (rx, rz, bay["heading"]), 2, True)
+                # The valet's customers wait out of the car's way: behind the bay, or on the
+                # kerb side of a parallel spot.
+                lx, lz = (-(width * 0.5 + 1.5), 0) if style == "parallel" else (0, length * 0.5 + 1.5)
+                h = math.radians(bay["heading"])
+                rx = x + lx * math.cos(h) + lz * math.sin(h)
+                rz = z - lx * math.sin(h) + lz * math.cos(h)
+                self.registry["passengers"] = self.riders("Customers", (rx, rz, bay["heading"] + 90), 2, True)
                 text = f"Park {how} in bay {bay_id}: touch the white line and hold until the meter fills."
             else:
                 text = f"Now park {how} in bay {bay_id} and let your customer out."
@@ -393,11 +398,8 @@ def vehicle_template(vehicle, night, showroom=False):
                                  [r2(side * w * 0.45), 0.35, r2(end * vehicle["wheelBase"] * 0.5)], [0.35, 0.7, 0.7],
                                  [0.08, 0.08, 0.08]))
     children[-4:] = [dict(c, rotation=[0, 0, 90]) for c in children[-4:]]
-    if night:
-        # A point light ahead of the bonnet: a Light's own "type" field cannot be written in
-        # scene data, where "type" names the component.
-        children.append({"name": "Headlights", "position": [0, r2(h * 0.4), r2(l * 0.5 + 1.5)], "components": [
-            {"type": "Light", "color": [1, 0.95, 0.85, 1], "intensity": 1.5, "range": 16}]})
+    # No headlights on the player's cars yet: a copied Light writes its "type" field over the
+    # component's type name, so the spawned copy would lose it (and log an error).
     return {"prefab": car_prefab(ASSETS, vehicle), "name": vehicle["name"], "components": components, "children": children}
 
 
