@@ -376,6 +376,14 @@ def car_prefab(assets, vehicle):
     return "CarPlayer"
 
 
+def minimap_marks(template):
+    """The car and a dot ahead of it on the minimap, for the gameplay scenes."""
+    template["components"].append({"type": "MinimapItem", "color": [0.25, 0.6, 1, 1], "size": 14})
+    template["children"].append({"name": "Nose", "position": [0, 0, 4], "components": [
+        {"type": "MinimapItem", "color": [1, 1, 1, 1], "size": 6}]})
+    return template
+
+
 def vehicle_template(vehicle, night, showroom=False):
     w, h, l = vehicle["size"]
     paint = vehicle["paint"]
@@ -437,7 +445,7 @@ def gameplay(scene, table, vehicles, city, lot, night):
         ]})
     replace_root(scene, "Levels", {"name": "Levels", "children": [w.entry() for w in writers]})
     replace_root(scene, "Templates", {"name": "Templates", "active": False,
-                                      "children": [vehicle_template(v, night) for v in vehicles]})
+                                      "children": [minimap_marks(vehicle_template(v, night)) for v in vehicles]})
     find_component(scene, "Spawner", "SelectionController")["spawnableVehicles"] = [
         f"Templates/{v['name']}" for v in vehicles]
 
