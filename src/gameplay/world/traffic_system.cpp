@@ -64,7 +64,9 @@ bool TrafficSystem::SpotIsFree(const engine::Vec3& position, float radius) const
 }
 
 engine::GameObject* TrafficSystem::MakeCar() {
-  engine::GameObject* object = engine::Instantiate(carTemplate, &transform());
+  // At the scene's root: the cars go with the scene, and a root transform is the cheapest to
+  // read, which the drivers do several times a step.
+  engine::GameObject* object = engine::Instantiate(carTemplate);
   if (!object) return nullptr;
   if (headlights) {
     for (engine::Light* light : object->GetComponentsInChildren<engine::Light>(true)) light->set_enabled(true);
