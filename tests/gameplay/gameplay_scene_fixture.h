@@ -3,8 +3,6 @@
 // (tests/gameplay/fixtures/GamePlay.json), over the game's other assets, started at a chosen
 // level with everything registered. The shipped levels change with the level design; the
 // controller's behaviour does not.
-#include <filesystem>
-
 #include "engine/core/scene_io.h"
 #include "game/game_module.h"
 #include "gameplay/krt_game_controller.h"
@@ -18,6 +16,7 @@
 #include "state/game_manager.h"
 #include "state/save_data.h"
 #include "support/engine_fixture.h"
+#include "support/game_assets_overlay.h"
 
 namespace testing_support {
 
@@ -42,21 +41,7 @@ class GameplaySceneTest : public EngineTest {
     return *KRT_GameController::instance;
   }
 
-  // The game's assets folder, linked entry by entry, with the fixture scene as "GamePlay".
-  void OverlayGameAssets() {
-    namespace fs = std::filesystem;
-    const fs::path game(CURBSIDE_ASSETS_DIR);
-    fs::create_directories(assetsDir_ + "/scenes");
-    for (const auto& entry : fs::directory_iterator(game)) {
-      if (entry.path().filename() != "scenes") fs::create_symlink(entry.path(), fs::path(assetsDir_) / entry.path().filename());
-    }
-    for (const auto& entry : fs::directory_iterator(game / "scenes")) {
-      if (entry.path().filename() != "GamePlay.json") {
-        fs::create_symlink(entry.path(), fs::path(assetsDir_) / "scenes" / entry.path().filename());
-      }
-    }
-    fs::copy_file(fs::path(CURBSIDE_TEST_DIR) / "gameplay/fixtures/GamePlay.json", fs::path(assetsDir_) / "scenes/GamePlay.json");
-  }
+  void OverlayGameAssets() { testing_support::OverlayGameAssets(assetsDir_); }
 
   // By path from the scene root, hidden objects too.
   static engine::GameObject* Find(const char* path) {
