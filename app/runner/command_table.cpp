@@ -21,6 +21,8 @@ const std::vector<Command>& CommandTable() {
       {"task", "task", 0, 0, TaskCommand},
       {"lose", "lose [REASON]", 0, 1, LoseCommand},
       {"driveroute", "driveroute PATH [SPEED]", 1, 2, DriveRouteCommand},
+      {"driveto", "driveto PATH [SPEED]", 1, 2, DriveToCommand},
+      {"level", "level N", 1, 1, LevelCommand},
   };
   return table;
 }
@@ -32,6 +34,7 @@ const std::vector<DumpSubject>& DumpSubjects() {
       {"game", GameReport},
       {"ads", AdsReport},
       {"hazards", HazardsReport},
+      {"rides", RidesReport},
   };
   return subjects;
 }
