@@ -193,9 +193,13 @@ class LevelWriter:
             rx = x + math.sin(math.radians(yaw)) * along
             rz = z + math.cos(math.radians(yaw)) * along
             name = f"Rider{i + 1}"
-            entries.append({"prefab": HOOKS["passenger"], "name": name, "position": pos(rx, rz), "rotation": rot(yaw - 90)})
+            # Second-ride riders wait hidden, each on its own: the first drop-off shows them.
+            entry = {"prefab": HOOKS["passenger"], "name": name, "position": pos(rx, rz), "rotation": rot(yaw - 90)}
+            if not active:
+                entry["active"] = False
+            entries.append(entry)
             paths.append(self.path(group, name))
-        self.children.append({"name": group, "active": active, "children": entries})
+        self.children.append({"name": group, "children": entries})
         return paths
 
     def cones(self, name, where, count):
