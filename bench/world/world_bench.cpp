@@ -2,6 +2,9 @@
 // against parsing its files, and headless play of the busiest city level with its traffic.
 #include <benchmark/benchmark.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/backend/headless_backend.h"
 #include "engine/engine.h"
 #include "gameplay/krt_game_controller.h"
@@ -60,13 +63,17 @@ void BM_BuildCity(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildCity)->Unit(benchmark::kMillisecond);
 
-// The files that load reads: the scene and the city map it builds.
+// The files that load reads, each once: the scene, the city map it builds and the templates
+// it copies.
 void BM_ParseLargestGameplaySceneFiles(benchmark::State& state) {
-  const std::string scene = *engine::files::ReadAllText(std::string(CURBSIDE_ASSETS_DIR) + "/scenes/" + kLargest + ".json");
-  const std::string city = *engine::files::ReadAllText(std::string(CURBSIDE_ASSETS_DIR) + "/maps/city.json");
+  std::vector<std::string> texts;
+  for (const char* file : {"/maps/city.json", "/prefabs/CarPlayer.json", "/prefabs/CarPlayer4Door.json",
+                           "/prefabs/Passenger.json"}) {
+    if (auto text = engine::files::ReadAllText(std::string(CURBSIDE_ASSETS_DIR) + file)) texts.push_back(*text);
+  }
+  texts.push_back(*engine::files::ReadAllText(std::string(CURBSIDE_ASSETS_DIR) + "/scenes/" + kLargest + ".json"));
   for (auto _ : state) {
-    benchmark::DoNotOptimize(engine::Json::parse(scene));
-    benchmark::DoNotOptimize(engine::Json::parse(city));
+    for (const std::string& text : texts) benchmark::DoNotOptimize(engine::Json::parse(text));
   }
 }
 BENCHMARK(BM_ParseLargestGameplaySceneFiles)->Unit(benchmark::kMillisecond);
