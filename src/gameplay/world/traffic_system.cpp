@@ -16,6 +16,7 @@ namespace world {
 namespace {
 constexpr float kTurnLookahead = 14;  // metres before a lane's end where the turn is asked for
 constexpr float kStuckSeconds = 20;
+constexpr float kClearPast = 6;  // metres into its new lane before a car leaves the junction
 }  // namespace
 
 uint64_t TrafficSystem::NextRandom() {
@@ -54,9 +55,10 @@ engine::Vec3 TrafficSystem::PlayerPosition() {
   return {1e6f, 0, 1e6f};
 }
 
-bool TrafficSystem::SpotIsFree(const engine::Vec3& position, float radius) const {
-  for (const Car& car : cars_) {
-    if (!car.driver) continue;
+bool TrafficSystem::SpotIsFree(const engine::Vec3& position, float radius, int except) const {
+  for (size_t i = 0; i < cars_.size(); ++i) {
+    const Car& car = cars_[i];
+    if (!car.driver || static_cast<int>(i) == except) continue;
     const engine::Vec3 d = car.driver->transform().position() - position;
     if (d.x * d.x + d.z * d.z < radius * radius) return false;
   }
@@ -161,7 +163,7 @@ void TrafficSystem::Plan(size_t index) {
     past.y = 0;
     engine::Vec3 dir = lane.shape.back() - lane.shape.front();
     dir.y = 0;
-    if (driver.route.size() <= 1 && glm::dot(past, glm::normalize(dir)) > 2) Release(car);
+    if (driver.route.size() <= 1 && glm::dot(past, glm::normalize(dir)) > kClearPast) Release(car);
     return;
   }
   engine::Vec3 toEnd = lane.shape.back() - position;
@@ -178,6 +180,10 @@ void TrafficSystem::Plan(size_t index) {
     if (lanes.edges()[candidate].road >= 0) nextLane = candidate;
   }
   if (nextLane < 0) return;
+  // Enter only when the way out is clear, so no car is left standing in the junction.
+  const LaneEdge& exit = lanes.edges()[nextLane];
+  const engine::Vec3 exitDir = glm::normalize(exit.shape.back() - exit.shape.front());
+  if (!SpotIsFree(exit.shape.front() + exitDir * 4.0f, 5, static_cast<int>(index))) return;
   if (t.junction >= 0) holders_[t.junction] = static_cast<int>(index);
   car.junction = t.junction;
   const LaneEdge& out = lanes.edges()[nextLane];

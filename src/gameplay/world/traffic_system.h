@@ -44,7 +44,8 @@ class TrafficSystem : public engine::Behaviour {
   uint64_t NextRandom();
   int RandomBelow(int bound);
   engine::Vec3 PlayerPosition();
-  bool SpotIsFree(const engine::Vec3& position, float radius) const;
+  // No car but `except` (an index into cars_) within `radius` of the position.
+  bool SpotIsFree(const engine::Vec3& position, float radius, int except = -1) const;
   bool PlaceCar(Car& car, bool visibleOk);
   void Plan(size_t index);
   void Release(Car& car);
