@@ -108,6 +108,12 @@ bool DriveRouteCommand(Session& session, const Args& args, std::string& error) {
     // Slow for turns and for the stop: what the brakes can shed over the distance left.
     float wanted = std::min(cruise, std::sqrt(2 * 4.0f * std::max(left - 0.5f, 0.0f)));
     if (std::abs(error) > 20) wanted = std::min(wanted, 5.0f);
+    // Keep clear of whatever moves ahead (traffic, riders), as a careful driver would.
+    engine::RaycastHit hit;
+    if (engine::Physics::Raycast(at, forward, 14, hit, &car->gameObject()) && hit.collider &&
+        hit.collider->attachedRigidbody()) {
+      wanted = std::min(wanted, std::max(0.0f, (hit.distance - 5) * 0.8f));
+    }
     const engine::Rigidbody* body = car->body();
     if (body && body->isKinematic()) {
       session.out() << fmt::format("driveroute: the car is held {:.1f} units from {}\n", left, args[0]);
@@ -119,7 +125,7 @@ bool DriveRouteCommand(Session& session, const Args& args, std::string& error) {
       break;
     }
     const float steer = std::clamp(error / std::max(car->maxSteerAngle, 1.0f), -1.0f, 1.0f);
-    if (left < 1.0f || ahead < 0 || speed > wanted + 0.3f) {
+    if (left < 1.0f || ahead < 0 || speed > wanted + 0.3f || wanted < 0.05f) {
       controls->SetHeldInput(0, steer, 1, false);
     } else {
       controls->SetHeldInput(std::clamp((wanted - speed) * 0.5f, 0.05f, 1.0f), steer, 0, false);
