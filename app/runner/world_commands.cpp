@@ -125,7 +125,8 @@ bool DriveRouteCommand(Session& session, const Args& args, std::string& error) {
       break;
     }
     const float steer = std::clamp(error / std::max(car->maxSteerAngle, 1.0f), -1.0f, 1.0f);
-    if (left < 1.0f || ahead < 0 || speed > wanted + 0.3f || wanted < 0.05f) {
+    const bool passed = left < 6 && ahead < 0;  // the stop is behind: the route may lead away first
+    if (left < 1.0f || passed || speed > wanted + 0.3f || wanted < 0.05f) {
       controls->SetHeldInput(0, steer, 1, false);
     } else {
       controls->SetHeldInput(std::clamp((wanted - speed) * 0.5f, 0.05f, 1.0f), steer, 0, false);

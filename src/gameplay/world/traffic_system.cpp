@@ -174,6 +174,12 @@ void TrafficSystem::Plan(size_t index) {
   const int turn = turns[RandomBelow(static_cast<int>(turns.size()))];
   const LaneEdge& t = lanes.edges()[turn];
   if (t.junction >= 0 && holders_[t.junction] >= 0) return;  // yield: someone is inside
+  if (t.junction >= 0) {
+    // The player's car counts as inside too while it is in or at the junction.
+    const engine::Vec2 centre = network->roadMap().nodes[t.junction].at;
+    const float reach = network->roadMap().JunctionHalfSize(t.junction) + 4;
+    if (std::abs(playerAt_.x - centre.x) < reach && std::abs(playerAt_.z - centre.y) < reach) return;
+  }
   const std::vector<int>& next = lanes.points()[t.to].out;
   int nextLane = -1;
   for (int candidate : next) {
@@ -199,6 +205,7 @@ void TrafficSystem::FixedUpdate() {
   if (!network || !network->built()) return;
   const float dt = engine::Time::fixedDeltaTime();
   const engine::Vec3 player = PlayerPosition();
+  playerAt_ = player;
   for (size_t i = 0; i < cars_.size(); ++i) {
     Car& car = cars_[i];
     if (!car.driver || car.lane < 0) continue;

@@ -55,6 +55,7 @@ class TrafficSystem : public engine::Behaviour {
   std::vector<int> holders_;  // per map node: index into cars_, or -1
   engine::Ref<engine::GameObject> player_;  // the player's car, else the character
   float playerLookup_ = 0;                  // seconds until the next search for it
+  engine::Vec3 playerAt_{1e6f, 0, 1e6f};    // where it was at this step
   uint64_t state_ = 0;
   bool started_ = false;
 };
