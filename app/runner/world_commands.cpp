@@ -1,8 +1,8 @@
 // Driving the city from scripts along its lanes, as the autopilot will: the route comes from
 // the road network under the car.
+#include <spdlog/fmt/fmt.h>
 #include <algorithm>
 #include <cmath>
-#include <spdlog/fmt/fmt.h>
 
 #include "engine/core/scene_io.h"
 #include "gameplay/world/road_network.h"

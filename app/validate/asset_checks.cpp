@@ -1,8 +1,8 @@
 // Scenes, templates, maps and the asset names their fields hold.
+#include <spdlog/fmt/fmt.h>
 #include <algorithm>
 #include <filesystem>
 #include <set>
-#include <spdlog/fmt/fmt.h>
 
 #include "engine/core/runtime.h"
 #include "engine/core/scene_io.h"
@@ -113,7 +113,8 @@ void CheckBuildList(const engine::Runtime& runtime, Faults& faults) {
   const std::vector<std::string>& buildList = runtime.buildList();
   for (size_t i = 0; i < buildList.size(); ++i) {
     if (!engine::scene_io::SceneExists(buildList[i])) {
-      faults.Add("project.json", fmt::format("scenes[{}]", i), fmt::format("scene \"{}\" does not exist", buildList[i]));
+      faults.Add("project.json", fmt::format("scenes[{}]", i),
+                 fmt::format("scene \"{}\" does not exist", buildList[i]));
     }
   }
 }
@@ -152,13 +153,14 @@ void CheckAssetNames(const LoadedScene& scene, const Media& media, Faults& fault
         for (const engine::FieldInfo* field : type.AllFields()) {
           const engine::Json value = field->codec->Write(field->access(self), noReferences);
           auto found = [&](const std::string& kind, const std::string& name, const std::string& where) {
-            const bool known = kind == "sprite"     ? media.sprites.count(name) > 0
-                               : kind == "clip"     ? media.clips.count(name) > 0
-                               : kind == "template" ? templates.count(name) > 0
+            const bool known = kind == "sprite"                 ? media.sprites.count(name) > 0
+                               : kind == "clip"                 ? media.clips.count(name) > 0
+                               : kind == "template"             ? templates.count(name) > 0
                                : kind == "animation controller" ? controllers.count(name) > 0
                                                                 : true;
             if (!known) {
-              faults.Add(scene.file, PathOf(*object), fmt::format("{}.{}: missing {} \"{}\"", type.name, where, kind, name));
+              faults.Add(scene.file, PathOf(*object),
+                         fmt::format("{}.{}: missing {} \"{}\"", type.name, where, kind, name));
             }
           };
           VisitAssets(*field->codec, value, field->name, found);

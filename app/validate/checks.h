@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "validate/validator.h"
 #include "platform/object.h"
+#include "validate/validator.h"
 
 namespace engine {
 class Runtime;

@@ -1,9 +1,9 @@
 // Level records of the gameplay scenes, and the level buttons that start them.
+#include <spdlog/fmt/fmt.h>
 #include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
-#include <spdlog/fmt/fmt.h>
 
 #include "gameplay/krt_game_controller.h"
 #include "gameplay/world/lane_graph.h"
@@ -131,14 +131,16 @@ void CheckLevel(const KRT_GameController& controller, size_t index, const Networ
   }
   std::vector<engine::GameObject*> targets = Targets(level.LevelObject.get());
   for (const Objectives_Info& objective : level.Objectives) {
-    if (objective.FinishPoint && std::find(targets.begin(), targets.end(), objective.FinishPoint.get()) == targets.end()) {
+    if (objective.FinishPoint &&
+        std::find(targets.begin(), targets.end(), objective.FinishPoint.get()) == targets.end()) {
       targets.push_back(objective.FinishPoint.get());
     }
   }
   for (engine::GameObject* target : targets) {
     const int goal = network->lanes.NearestEdge(target->transform().position(), kSnap);
     if (goal < 0 || !network->lanes.Reaches(start, goal)) {
-      faults.Add(file, PathOf(*target), fmt::format("cannot be reached along the lanes from the spawn of level {}", number));
+      faults.Add(file, PathOf(*target),
+                 fmt::format("cannot be reached along the lanes from the spawn of level {}", number));
     }
   }
 }
@@ -150,7 +152,8 @@ void Buttons(const LoadedScene& scene, const engine::Ref<engine::GameObject>& pa
   CollectShown(*panel, objects);
   int position = 0;
   for (engine::GameObject* object : objects) {
-    if (object->GetComponent<engine::Button>()) buttons.push_back({scene.file, PathOf(*object), target, firstLevel + position++});
+    if (object->GetComponent<engine::Button>())
+      buttons.push_back({scene.file, PathOf(*object), target, firstLevel + position++});
   }
 }
 
@@ -205,10 +208,11 @@ void CollectLevelButtons(const LoadedScene& scene, std::vector<LevelButton>& but
 void CheckLevelButtons(const std::vector<LevelButton>& buttons, const PlayableLevels& playable, Faults& faults) {
   for (const LevelButton& button : buttons) {
     const auto it = playable.find(button.scene);
-    const bool exists = it != playable.end() && button.level - 1 < static_cast<int>(it->second.size()) &&
-                        it->second[button.level - 1];
+    const bool exists =
+        it != playable.end() && button.level - 1 < static_cast<int>(it->second.size()) && it->second[button.level - 1];
     if (!exists) {
-      faults.Add(button.file, button.path, fmt::format("starts level {} of {}, which has no such level", button.level, button.scene));
+      faults.Add(button.file, button.path,
+                 fmt::format("starts level {} of {}, which has no such level", button.level, button.scene));
     }
   }
 }

@@ -1,12 +1,12 @@
+#include <spdlog/fmt/fmt.h>
 #include <algorithm>
 #include <ostream>
-#include <spdlog/fmt/fmt.h>
 
 #include "engine/backend/headless_backend.h"
 #include "engine/engine.h"
+#include "game/game_module.h"
 #include "platform/log.h"
 #include "platform/paths.h"
-#include "game/game_module.h"
 #include "validate/checks.h"
 
 namespace validate {

@@ -7,6 +7,7 @@
 
 #include "engine/backend/headless_backend.h"
 #include "engine/engine.h"
+#include "game/game_module.h"
 #include "gameplay/krt_game_controller.h"
 #include "gameplay/world/traffic_system.h"
 #include "packs/vehicles/input_controller.h"
@@ -14,7 +15,6 @@
 #include "platform/json.h"
 #include "platform/log.h"
 #include "platform/paths.h"
-#include "game/game_module.h"
 #include "state/game_manager.h"
 
 namespace {
@@ -67,8 +67,8 @@ BENCHMARK(BM_BuildCity)->Unit(benchmark::kMillisecond);
 // it copies.
 void BM_ParseLargestGameplaySceneFiles(benchmark::State& state) {
   std::vector<std::string> texts;
-  for (const char* file : {"/maps/city.json", "/prefabs/CarPlayer.json", "/prefabs/CarPlayer4Door.json",
-                           "/prefabs/Passenger.json"}) {
+  for (const char* file :
+       {"/maps/city.json", "/prefabs/CarPlayer.json", "/prefabs/CarPlayer4Door.json", "/prefabs/Passenger.json"}) {
     if (auto text = engine::files::ReadAllText(std::string(CURBSIDE_ASSETS_DIR) + file)) texts.push_back(*text);
   }
   texts.push_back(*engine::files::ReadAllText(std::string(CURBSIDE_ASSETS_DIR) + "/scenes/" + kLargest + ".json"));
@@ -97,7 +97,8 @@ void BM_PlayBusiestCityLevel(benchmark::State& state) {
     state.SkipWithError("the level did not run to the end of the measurement");
   }
   state.counters["cars"] = traffic ? traffic->CarCount() : 0;
-  state.counters["sim_x"] = benchmark::Counter(static_cast<double>(state.iterations()) / 60.0, benchmark::Counter::kIsRate);
+  state.counters["sim_x"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) / 60.0, benchmark::Counter::kIsRate);
   game::ResetForNewRun();
 }
 BENCHMARK(BM_PlayBusiestCityLevel)->Iterations(30000);  // 500 simulated seconds

@@ -19,7 +19,8 @@ inline void OverlayGameAssets(const std::string& assetsDir) {
     }
   }
   for (const auto& entry : fs::directory_iterator(game / "scenes")) {
-    if (entry.path().filename() != "GamePlay.json") fs::create_symlink(entry.path(), into / "scenes" / entry.path().filename());
+    if (entry.path().filename() != "GamePlay.json")
+      fs::create_symlink(entry.path(), into / "scenes" / entry.path().filename());
   }
   fs::copy_file(fs::path(CURBSIDE_TEST_DIR) / "gameplay/fixtures/GamePlay.json", into / "scenes/GamePlay.json");
 }

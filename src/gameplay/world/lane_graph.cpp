@@ -182,7 +182,8 @@ std::vector<float> LaneGraph::Distances(int start) const {
 }
 
 bool LaneGraph::Reaches(int from, int to) const {
-  if (from < 0 || to < 0 || from >= static_cast<int>(edges_.size()) || to >= static_cast<int>(edges_.size())) return false;
+  if (from < 0 || to < 0 || from >= static_cast<int>(edges_.size()) || to >= static_cast<int>(edges_.size()))
+    return false;
   return std::isfinite(Distances(from)[to]);
 }
 

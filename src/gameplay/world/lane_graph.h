@@ -19,8 +19,8 @@ struct LaneEdge {
   int from = -1;  // lane points
   int to = -1;
   float length = 0;
-  int road = -1;      // the road a lane runs along; -1 for a turn
-  int junction = -1;  // the node a turn crosses; -1 for a lane
+  int road = -1;                    // the road a lane runs along; -1 for a turn
+  int junction = -1;                // the node a turn crosses; -1 for a lane
   std::vector<engine::Vec3> shape;  // from the start point to the end point, both included
 };
 

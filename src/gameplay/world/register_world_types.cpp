@@ -1,6 +1,6 @@
+#include "gameplay/world/level_site.h"
 #include "gameplay/world/road_network.h"
 #include "gameplay/world/traffic_system.h"
-#include "gameplay/world/level_site.h"
 #include "platform/registry.h"
 
 namespace world {

@@ -1,8 +1,8 @@
 #include "gameplay/world/road_map.h"
 
+#include <spdlog/fmt/fmt.h>
 #include <algorithm>
 #include <cmath>
-#include <spdlog/fmt/fmt.h>
 
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -222,12 +222,18 @@ RoadMap ParseRoadMap(const engine::Json& document, const std::string& file, std:
     if (!roadReader.ok()) continue;
     road.from = map.FindNode(from);
     road.to = map.FindNode(to);
-    if (road.from < 0) roadReader.Fault(fmt::format("starts at unknown node \"{}\"", from));
-    else if (road.to < 0) roadReader.Fault(fmt::format("ends at unknown node \"{}\"", to));
-    else if (road.from == road.to) roadReader.Fault("starts and ends at the same node");
-    else if (road.laneWidth < 2 || road.laneWidth > 6) roadReader.Fault("\"laneWidth\" must be from 2 to 6 metres");
-    else if (road.sidewalk < 0 || road.sidewalk > 8) roadReader.Fault("\"sidewalk\" must be from 0 to 8 metres");
-    else if (map.FindRoad(road.id) >= 0) roadReader.Fault("repeats an id");
+    if (road.from < 0)
+      roadReader.Fault(fmt::format("starts at unknown node \"{}\"", from));
+    else if (road.to < 0)
+      roadReader.Fault(fmt::format("ends at unknown node \"{}\"", to));
+    else if (road.from == road.to)
+      roadReader.Fault("starts and ends at the same node");
+    else if (road.laneWidth < 2 || road.laneWidth > 6)
+      roadReader.Fault("\"laneWidth\" must be from 2 to 6 metres");
+    else if (road.sidewalk < 0 || road.sidewalk > 8)
+      roadReader.Fault("\"sidewalk\" must be from 0 to 8 metres");
+    else if (map.FindRoad(road.id) >= 0)
+      roadReader.Fault("repeats an id");
     if (roadReader.ok()) map.roads.push_back(road);
   }
 
@@ -240,8 +246,10 @@ RoadMap ParseRoadMap(const engine::Json& document, const std::string& file, std:
     crossing.at = crossingReader.Number(crossings[i], "at", 0.5f);
     if (!crossingReader.ok()) continue;
     crossing.road = map.FindRoad(road);
-    if (crossing.road < 0) crossingReader.Fault(fmt::format("lies on unknown road \"{}\"", road));
-    else if (crossing.at <= 0 || crossing.at >= 1) crossingReader.Fault("\"at\" must lie between 0 and 1");
+    if (crossing.road < 0)
+      crossingReader.Fault(fmt::format("lies on unknown road \"{}\"", road));
+    else if (crossing.at <= 0 || crossing.at >= 1)
+      crossingReader.Fault("\"at\" must lie between 0 and 1");
     if (crossingReader.ok()) map.crossings.push_back(crossing);
   }
 
@@ -281,8 +289,10 @@ RoadMap ParseRoadMap(const engine::Json& document, const std::string& file, std:
     lot.min = lotReader.Point(lots[i], "min");
     lot.max = lotReader.Point(lots[i], "max");
     if (!lotReader.ok()) continue;
-    if (lot.max.x - lot.min.x < 4 || lot.max.y - lot.min.y < 4) lotReader.Fault("must be at least 4 x 4 metres, with min below max");
-    else if (map.FindLot(lot.id) >= 0) lotReader.Fault("repeats an id");
+    if (lot.max.x - lot.min.x < 4 || lot.max.y - lot.min.y < 4)
+      lotReader.Fault("must be at least 4 x 4 metres, with min below max");
+    else if (map.FindLot(lot.id) >= 0)
+      lotReader.Fault("repeats an id");
     if (lotReader.ok()) map.lots.push_back(lot);
   }
 
@@ -327,7 +337,8 @@ RoadMap ParseRoadMap(const engine::Json& document, const std::string& file, std:
     prop.kind = propReader.Text(props[i], "kind", true);
     prop.at = propReader.Point(props[i], "at");
     prop.heading = propReader.Number(props[i], "heading", 0);
-    if (propReader.ok() && std::none_of(std::begin(kKinds), std::end(kKinds), [&](const char* k) { return prop.kind == k; })) {
+    if (propReader.ok() &&
+        std::none_of(std::begin(kKinds), std::end(kKinds), [&](const char* k) { return prop.kind == k; })) {
       propReader.Fault(fmt::format("unknown kind \"{}\"", prop.kind));
     }
     if (propReader.ok()) map.props.push_back(prop);

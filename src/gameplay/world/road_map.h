@@ -52,8 +52,8 @@ struct MapLot {
 struct MapBay {
   std::string id;
   int lot = -1;
-  engine::Vec2 at{0, 0};       // centre
-  float heading = 0;           // degrees; the direction a car faces when parked nose in
+  engine::Vec2 at{0, 0};          // centre
+  float heading = 0;              // degrees; the direction a car faces when parked nose in
   engine::Vec2 size{2.8f, 5.5f};  // width, length
 };
 

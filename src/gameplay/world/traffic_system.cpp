@@ -1,8 +1,8 @@
 #include "gameplay/world/traffic_system.h"
 
+#include <spdlog/fmt/fmt.h>
 #include <algorithm>
 #include <cmath>
-#include <spdlog/fmt/fmt.h>
 
 #include "packs/vehicles/vehicle_control.h"
 #include "platform/log.h"

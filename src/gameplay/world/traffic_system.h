@@ -18,7 +18,7 @@ class TrafficSystem : public engine::Behaviour {
  public:
   engine::Ref<RoadNetwork> network;
   engine::Prefab carTemplate;
-  int32_t density = 8;      // cars kept on the road
+  int32_t density = 8;  // cars kept on the road
   int32_t seed = 1;
   float cruiseSpeed = 9;    // metres per second
   bool headlights = false;  // switch the cars' lights on (night)
@@ -52,7 +52,7 @@ class TrafficSystem : public engine::Behaviour {
   engine::GameObject* MakeCar();
 
   std::vector<Car> cars_;
-  std::vector<int> holders_;  // per map node: index into cars_, or -1
+  std::vector<int> holders_;                // per map node: index into cars_, or -1
   engine::Ref<engine::GameObject> player_;  // the player's car, else the character
   float playerLookup_ = 0;                  // seconds until the next search for it
   engine::Vec3 playerAt_{1e6f, 0, 1e6f};    // where it was at this step

@@ -1,9 +1,9 @@
 #include "gameplay/world/world_meshes.h"
 
+#include <spdlog/fmt/fmt.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <spdlog/fmt/fmt.h>
 #include <string_view>
 
 #include "platform/physics.h"
@@ -42,9 +42,12 @@ uint32_t Hash(std::string_view text, uint32_t salt) {
 float Unit(uint32_t h) { return static_cast<float>(h % 10000) / 10000.0f; }
 
 Color Palette(std::string_view palette, uint32_t h) {
-  static const Color kWarm[] = {{0.62f, 0.36f, 0.28f, 1}, {0.72f, 0.58f, 0.42f, 1}, {0.55f, 0.3f, 0.25f, 1}, {0.8f, 0.7f, 0.55f, 1}};
-  static const Color kCool[] = {{0.45f, 0.52f, 0.6f, 1}, {0.35f, 0.42f, 0.5f, 1}, {0.6f, 0.65f, 0.7f, 1}, {0.28f, 0.33f, 0.4f, 1}};
-  static const Color kPlain[] = {{0.75f, 0.74f, 0.7f, 1}, {0.6f, 0.6f, 0.58f, 1}, {0.85f, 0.82f, 0.76f, 1}, {0.5f, 0.48f, 0.45f, 1}};
+  static const Color kWarm[] = {
+      {0.62f, 0.36f, 0.28f, 1}, {0.72f, 0.58f, 0.42f, 1}, {0.55f, 0.3f, 0.25f, 1}, {0.8f, 0.7f, 0.55f, 1}};
+  static const Color kCool[] = {
+      {0.45f, 0.52f, 0.6f, 1}, {0.35f, 0.42f, 0.5f, 1}, {0.6f, 0.65f, 0.7f, 1}, {0.28f, 0.33f, 0.4f, 1}};
+  static const Color kPlain[] = {
+      {0.75f, 0.74f, 0.7f, 1}, {0.6f, 0.6f, 0.58f, 1}, {0.85f, 0.82f, 0.76f, 1}, {0.5f, 0.48f, 0.45f, 1}};
   const Color* set = palette == "warm" ? kWarm : palette == "cool" ? kCool : kPlain;
   return set[h % 4];
 }
@@ -189,7 +192,8 @@ void BuildBlocks(const RoadMap& map, Builder& b) {
     for (int cx = 0; cx < columns; ++cx) {
       for (int rz = 0; rz < rows; ++rz, ++index) {
         const uint32_t h = Hash(block.id, index);
-        const int floors = block.minFloors + static_cast<int>(h % static_cast<uint32_t>(block.maxFloors - block.minFloors + 1));
+        const int floors =
+            block.minFloors + static_cast<int>(h % static_cast<uint32_t>(block.maxFloors - block.minFloors + 1));
         const float height = floors * 3.2f;
         const float inset = 1.0f + Unit(h >> 8) * 1.5f;
         const Vec2 footprint{std::max(plot.x - 2 * inset, 2.0f), std::max(plot.y - 2 * inset, 2.0f)};
@@ -249,7 +253,8 @@ void BuildProps(const RoadMap& map, Builder& b) {
       b.Mesh(group, "Cone", "cone", {0, 0.35f, 0}, {0.4f, 0.7f, 0.4f}, 0, {1, 0.45f, 0.05f, 1});
       b.SolidRound(group.gameObject(), 0.2f);
     } else if (prop.kind == "parked_car") {
-      static const Color kPaint[] = {{0.7f, 0.1f, 0.1f, 1}, {0.15f, 0.25f, 0.6f, 1}, {0.85f, 0.85f, 0.85f, 1}, {0.1f, 0.1f, 0.1f, 1}};
+      static const Color kPaint[] = {
+          {0.7f, 0.1f, 0.1f, 1}, {0.15f, 0.25f, 0.6f, 1}, {0.85f, 0.85f, 0.85f, 1}, {0.1f, 0.1f, 0.1f, 1}};
       b.SolidBox(b.Mesh(group, "Body", "box", {0, 0.6f, 0}, {1.9f, 1.0f, 4.3f}, 0, kPaint[h % 4]));
       b.Mesh(group, "Cabin", "box", {0, 1.35f, -0.2f}, {1.7f, 0.6f, 2.2f}, 0, {0.2f, 0.25f, 0.3f, 1});
     } else if (prop.kind == "bench") {
@@ -270,8 +275,14 @@ void BuildGround(const RoadMap& map, Builder& b) {
     any = true;
   };
   for (const MapNode& n : map.nodes) grow(n.at);
-  for (const MapBlock& k : map.blocks) { grow(k.min); grow(k.max); }
-  for (const MapLot& l : map.lots) { grow(l.min); grow(l.max); }
+  for (const MapBlock& k : map.blocks) {
+    grow(k.min);
+    grow(k.max);
+  }
+  for (const MapLot& l : map.lots) {
+    grow(l.min);
+    grow(l.max);
+  }
   if (!any) return;
   lo -= Vec2{40, 40};
   hi += Vec2{40, 40};

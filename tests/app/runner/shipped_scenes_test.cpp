@@ -113,13 +113,13 @@ TEST_F(ShippedScenesTest, AWayOutOfTheLevelAlwaysArrives) {
     const char* arrives;
   };
   const Case cases[] = {
-      {"menu as soon as the win panel shows", "task\nwait 1.6\nclick Canvas/LevelComplete/Menu\nwait 6\n", "MainMenu"},
+      {"menu as soon as the win panel shows", "task\ntask\nwait 1.6\nclick Canvas/LevelComplete/Menu\nwait 6\n", "MainMenu"},
       {"exit, then lost during the loading wait",
        "click Canvas/Pause\nclick Canvas/PauseMenu/Exit\nclick Canvas/GameExit/Yes\nframes 1\nlose 0\nwait 6\n",
        "MainMenu"},
       {"garage, then lost during its wait", "click Canvas/Garage\nframes 1\nlose 0\nwait 8\n", "CarSelection"},
-      {"garage, then won during its wait", "click Canvas/Garage\nframes 1\ntask\nwait 8\n", "CarSelection"},
-      {"garage from the frozen win panel", "task\nwait 4\nclick Canvas/Garage\nwait 7\n", "CarSelection"},
+      {"garage, then won during its wait", "click Canvas/Garage\nframes 1\ntask\ntask\nwait 8\n", "CarSelection"},
+      {"garage from the frozen win panel", "task\ntask\nwait 4\nclick Canvas/Garage\nwait 7\n", "CarSelection"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

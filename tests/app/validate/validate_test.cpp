@@ -83,15 +83,15 @@ TEST_F(ValidateTest, EverySeededFaultGetsItsLine) {
     Component(Entry(s, "SFXController/Music1"), "AudioSource")["clip"] = "no_such_clip";
     Component(Entry(s, "Levels/Level2/Traffic"), "TrafficSystem")["carTemplate"] = "NoCar";
     Json& levels = Component(Entry(s, "GameController"), "KRT_GameController")["Levels"];
-    levels[2]["PrimaryPlayer"]["SpawnPoint"] = nullptr;       // level 3
-    levels[4]["Objectives"][1]["Instruction"] = "";          // level 5
-    levels[5]["isTimeBased"] = true;                           // level 6
+    levels[2]["PrimaryPlayer"]["SpawnPoint"] = nullptr;  // level 3
+    levels[4]["Objectives"][1]["Instruction"] = "";      // level 5
+    levels[5]["isTimeBased"] = true;                     // level 6
     levels[5]["Minutes"] = 0;
     levels[5]["Seconds"] = 0;
-    levels[6]["RewardLevels"][1]["MaxTime"] = 75;              // level 7: 40..75 runs into 70..100
-    levels[7]["RewardLevels"][2]["MaxTime"] = 30;              // level 8: 31..39 has no band
-    levels.erase(levels.size() - 1);                            // no level 30 for its button
-    Entry(s, "Levels/Level4/Spawn")["position"] = {-120, 0, -80};  // inside a block
+    levels[6]["RewardLevels"][1]["MaxTime"] = 75;                    // level 7: 40..75 runs into 70..100
+    levels[7]["RewardLevels"][2]["MaxTime"] = 30;                    // level 8: 31..39 has no band
+    levels.erase(levels.size() - 1);                                 // no level 30 for its button
+    Entry(s, "Levels/Level4/Spawn")["position"] = {-120, 0, -80};    // inside a block
     Entry(s, "Levels/Level9/Finish")["position"] = {2000, 0, 2000};  // far off the lanes
   });
   Edit("prefabs/TrafficCar.json", [](Json& t) { t["components"][3]["speeed"] = 4; });

@@ -12,7 +12,8 @@ world::RoadMap TeeMap() {
               {"id": "S", "at": [0, -80]}, {"id": "I1", "at": [300, 0]}, {"id": "I2", "at": [400, 0]}],
     "roads": [{"id": "W-M", "from": "W", "to": "M"}, {"id": "M-E", "from": "M", "to": "E"},
               {"id": "M-S", "from": "M", "to": "S"}, {"id": "I1-I2", "from": "I1", "to": "I2"}]
-  })"), "tee.json", faults);
+  })"),
+                                           "tee.json", faults);
   EXPECT_TRUE(faults.empty());
   return map;
 }

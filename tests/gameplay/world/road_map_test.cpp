@@ -32,9 +32,9 @@ TEST(RoadMapTest, ReadsEveryKindOfItem) {
   EXPECT_EQ(map.blocks.size(), 1u);
   EXPECT_EQ(map.bays.size(), 1u);
   EXPECT_EQ(map.props.size(), 1u);
-  EXPECT_TRUE(map.OnPavement({50, 5}));     // on the road
-  EXPECT_TRUE(map.OnPavement({20, -40}));   // in the lot
-  EXPECT_FALSE(map.OnPavement({50, 25}));   // in the block
+  EXPECT_TRUE(map.OnPavement({50, 5}));    // on the road
+  EXPECT_TRUE(map.OnPavement({20, -40}));  // in the lot
+  EXPECT_FALSE(map.OnPavement({50, 25}));  // in the block
 }
 
 struct BadItem {
@@ -59,7 +59,7 @@ TEST_P(RoadMapFaultTest, IsReportedWithItsPlaceAndSkipped) {
   EXPECT_NE(faults[0].problem.find(bad.problem), std::string::npos) << faults[0].problem;
   EXPECT_NE(faults[0].problem.find("skipped"), std::string::npos);
   // The good items are all there; the bad one is not.
-  const size_t kept = std::string(bad.list) == "roads" ? map.roads.size()
+  const size_t kept = std::string(bad.list) == "roads"    ? map.roads.size()
                       : std::string(bad.list) == "blocks" ? map.blocks.size()
                       : std::string(bad.list) == "bays"   ? map.bays.size()
                       : std::string(bad.list) == "props"  ? map.props.size()
@@ -82,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadItem{"BayOfNoLot", "bays", R"({"id": "B3", "lot": "Yard", "at": [10, -30]})", "bays[1] \"B3\"",
                 "unknown lot \"Yard\""},
         BadItem{"CrossingOffItsRoad", "crossings", R"({"road": "A-B", "at": 1.5})", "crossings[1]", "between 0 and 1"},
-        BadItem{"UnknownProp", "props", R"({"kind": "fountain", "at": [1, 1]})", "props[1]", "unknown kind \"fountain\""},
+        BadItem{"UnknownProp", "props", R"({"kind": "fountain", "at": [1, 1]})", "props[1]",
+                "unknown kind \"fountain\""},
         BadItem{"NotAnObject", "props", R"(42)", "props[1]", "expected an object"}),
     [](const auto& info) { return std::string(info.param.name); });
 

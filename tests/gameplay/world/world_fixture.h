@@ -3,9 +3,9 @@
 // game's traffic car, and a scene holding the road network and, optionally, its traffic.
 #include <string>
 
+#include "game/game_module.h"
 #include "gameplay/world/road_network.h"
 #include "gameplay/world/traffic_system.h"
-#include "game/game_module.h"
 #include "platform/files.h"
 #include "support/engine_fixture.h"
 
