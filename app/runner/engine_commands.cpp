@@ -45,13 +45,22 @@ bool ClickCommand(Session& session, const Args& args, std::string& error) {
     error = fmt::format("\"{}\" has no Button", args[0]);
     return false;
   }
-  if (!object->activeInHierarchy()) {
-    engine::log::Warning(fmt::format("click {}: the button is not shown; not clicked", args[0]));
-  } else if (!button->interactable) {
-    engine::log::Warning(fmt::format("click {}: the button is not interactable; not clicked", args[0]));
-  } else {
-    button->Click();
+  engine::PressButton(*button, args[0]);
+  return true;
+}
+
+bool TapCommand(Session& session, const Args& args, std::string& error) {
+  double x = 0;
+  double y = 0;
+  if (!ParseNumber(args[0], x) || !ParseNumber(args[1], y)) {
+    error = fmt::format("expected pixels X Y from the top-left corner, got \"{}\" \"{}\"", args[0], args[1]);
+    return false;
   }
+  // A press and a release at one point, as a quick finger or a mouse click makes them.
+  const engine::Vec2 at{static_cast<float>(x), static_cast<float>(y)};
+  session.backend().QueuePointer({engine::PointerEvent::kMouse, engine::PointerPhase::Down, at});
+  session.backend().QueuePointer({engine::PointerEvent::kMouse, engine::PointerPhase::Up, at});
+  session.engine().PollEvents();
   return true;
 }
 

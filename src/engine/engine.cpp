@@ -71,6 +71,7 @@ void Engine::OnController(const ControllerEvent& event) {
 
 void Engine::OnFocus(bool focused) {
   focused_ = focused;
+  Application::SetFocused(focused);
   if (focusListener_) focusListener_(focused);
 }
 
