@@ -26,7 +26,9 @@ Session::Session(Options options, std::ostream& out, std::ostream& err)
   engine::Random::Seed(options_.seed);
   auto backend = std::make_unique<engine::HeadlessBackend>(options_.frameTime);
   backend_ = backend.get();
-  engine_ = std::make_unique<engine::Engine>(std::move(backend));
+  engine_ = std::make_unique<engine::Engine>(options_.wrapBackend ? options_.wrapBackend(std::move(backend))
+                                                                  : std::unique_ptr<engine::Backend>(std::move(backend)));
+  engine_->set_controllerListener([this](const engine::ControllerEvent& event) { pad_.OnEvent(event); });
   RegisterGameTypes();
 }
 
@@ -63,6 +65,7 @@ bool Session::StepFrame() {
     return false;
   }
   engine_->RunFrame();
+  if (frameObserver_) frameObserver_();
   if (engine::Application::QuitRequested()) {
     engine::log::Info("Application quit");
     stopped_ = true;

@@ -2,6 +2,7 @@
 // A headless run: the engine on the headless backend (fixed frame time, no window), driven
 // by a scenario script.
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "engine/backend/headless_backend.h"
 #include "engine/engine.h"
+#include "runner/pad_controls.h"
 
 namespace runner {
 
@@ -21,6 +23,8 @@ struct Options {
   uint64_t seed = 1;
   double maxSeconds = 3600;  // unscaled seconds of play before the run is cut off
   float frameTime = 1.0f / 60.0f;
+  // Wraps the headless feed at the event seam (recording, replay); none: the feed itself.
+  std::function<std::unique_ptr<engine::Backend>(std::unique_ptr<engine::HeadlessBackend>)> wrapBackend;
 };
 
 enum class ExitCode { Ok = 0, ScriptError = 2, TimeLimit = 3, StartFailed = 4 };
@@ -38,12 +42,16 @@ class Session {
   void RunSeconds(double seconds);
   void RunFrames(long count);
   bool stopped() const { return stopped_; }
+  // Called after every frame (state hashing for recordings and replays).
+  void set_frameObserver(std::function<void()> observer) { frameObserver_ = std::move(observer); }
   void RequestStop() { stopped_ = true; }
 
   engine::Runtime& runtime() { return engine_->runtime(); }
   engine::Engine& engine() { return *engine_; }
   // The script feeds input and the network through the backend, as a front end would.
   engine::HeadlessBackend& backend() { return *backend_; }
+  // The driving controls as a pad on that feed.
+  PadControls& pad() { return pad_; }
   std::ostream& out() { return out_; }
   const Options& options() const { return options_; }
 
@@ -55,6 +63,8 @@ class Session {
   std::ostream& err_;
   engine::HeadlessBackend* backend_ = nullptr;  // owned by engine_
   std::unique_ptr<engine::Engine> engine_;
+  PadControls pad_;
+  std::function<void()> frameObserver_;
   bool stopped_ = false;
   bool timeLimitHit_ = false;
 };

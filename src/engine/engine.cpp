@@ -2,8 +2,13 @@
 
 #include <cassert>
 
+#include <spdlog/fmt/fmt.h>
+
 #include "engine/builtin_types.h"
+#include "engine/core/scene_io.h"
 #include "engine/physics/physics_world.h"
+#include "platform/log.h"
+#include "platform/ui.h"
 
 namespace engine {
 
@@ -71,5 +76,23 @@ void Engine::OnReachability(Application::NetworkReachability reachability) {
 }
 
 void Engine::OnQuitRequested() { Application::Quit(); }
+
+}  // namespace engine
+
+namespace engine {
+
+void Engine::OnButtonPress(std::string_view path) {
+  GameObject* object = scene_io::FindByPath(*runtime_, path, true);
+  Button* button = object ? object->GetComponent<Button>() : nullptr;
+  if (!button) {
+    log::Warning(fmt::format("click {}: no button there; not clicked", path));
+  } else if (!object->activeInHierarchy()) {
+    log::Warning(fmt::format("click {}: the button is not shown; not clicked", path));
+  } else if (!button->interactable) {
+    log::Warning(fmt::format("click {}: the button is not interactable; not clicked", path));
+  } else {
+    button->Click();
+  }
+}
 
 }  // namespace engine

@@ -1,0 +1,282 @@
+#include "autopilot/level_player.h"
+
+#include <spdlog/fmt/fmt.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+
+#include "engine/core/scene_io.h"
+#include "gameplay/krt_game_controller.h"
+#include "packs/vehicles/ai_vehicle.h"
+#include "packs/vehicles/car_parts.h"
+#include "packs/vehicles/input_controller.h"
+#include "packs/vehicles/vehicle_control.h"
+#include "packs/vehicles/walking_character.h"
+#include "platform/physics.h"
+#include "platform/ui.h"
+#include "state/game_manager.h"
+
+namespace autopilot {
+
+namespace {
+constexpr long kPressGapFrames = 30;  // a player does not hammer a button
+constexpr float kNotTimedGiveUp = 240;
+constexpr float kGiveUpMargin = 30;
+
+bool Shown(const engine::Ref<engine::GameObject>& object) { return object && object->activeInHierarchy(); }
+
+KRT_GameController* Controller(int level) {
+  KRT_GameController* controller = KRT_GameController::instance.get();
+  return controller && controller->currentLevel == level ? controller : nullptr;
+}
+
+vehicles::VehicleControl* PlayersCar() {
+  for (vehicles::AIVehicle* driver : engine::FindObjectsOfType<vehicles::AIVehicle>()) {
+    if (driver->vehicleStatus == vehicles::VehicleStatus::Player) return driver->control();
+  }
+  return nullptr;
+}
+
+// The first shown, interactable button at or under `root`.
+const engine::GameObject* ShownButton(const engine::GameObject& root) {
+  if (!root.activeInHierarchy()) return nullptr;
+  if (const auto* button = root.GetComponent<engine::Button>(); button && button->interactable) return &root;
+  for (const engine::Transform* child : root.transform().children()) {
+    if (const engine::GameObject* found = ShownButton(child->gameObject())) return found;
+  }
+  return nullptr;
+}
+
+// The object tagged `tag` at or under `root`, shown.
+engine::GameObject* Tagged(engine::GameObject& root, std::string_view tag) {
+  if (!root.activeInHierarchy()) return nullptr;
+  if (root.tag() == tag) return &root;
+  for (engine::Transform* child : root.transform().children()) {
+    if (engine::GameObject* found = Tagged(child->gameObject(), tag)) return found;
+  }
+  return nullptr;
+}
+
+engine::Vec3 Flat(engine::Vec3 v) {
+  v.y = 0;
+  return v;
+}
+
+// Traffic close ahead in the car's path: the speed to keep (0 to stop and let it pass).
+float TrafficLimit(const vehicles::VehicleControl& car, float cruise) {
+  const engine::Vec3 at = car.transform().position();
+  const engine::Vec3 forward = glm::normalize(Flat(car.transform().forward()));
+  float limit = cruise;
+  for (vehicles::AIVehicle* other : engine::FindObjectsOfType<vehicles::AIVehicle>()) {
+    if (other->vehicleStatus != vehicles::VehicleStatus::AI) continue;
+    const engine::Vec3 gap = Flat(other->transform().position() - at);
+    const float ahead = glm::dot(gap, forward);
+    const float side = glm::length(gap - forward * ahead);
+    if (ahead <= 0 || side > 3.5f || ahead > 18) continue;
+    limit = std::min(limit, std::max(0.0f, (ahead - 7) * 0.8f));
+  }
+  return limit;
+}
+}  // namespace
+
+const char* OutcomeName(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::Playing: return "playing";
+    case Outcome::Won: return "won";
+    case Outcome::Lost: return "lost";
+    case Outcome::GaveUp: return "gave up";
+    case Outcome::NoLevel: return "no level";
+  }
+  return "?";
+}
+
+LevelPlayer::LevelPlayer(runner::Session& session, RoutePlanner& planner, int level)
+    : session_(session), planner_(planner), level_(level) {}
+
+void LevelPlayer::Press(const engine::GameObject& button) {
+  session_.backend().QueueButtonPress(engine::scene_io::PathOf(button));
+  lastPress_ = frames_;
+}
+
+void LevelPlayer::Keys(bool forward, bool left, bool right) {
+  auto key = [&](bool& held, bool wanted, engine::KeyCode code) {
+    if (held == wanted) return;
+    held = wanted;
+    session_.backend().QueueKey(code, wanted);
+  };
+  key(keyForward_, forward, engine::KeyCode::W);
+  key(keyLeft_, left, engine::KeyCode::A);
+  key(keyRight_, right, engine::KeyCode::D);
+}
+
+Outcome LevelPlayer::Step() {
+  ++frames_;
+  const float frameTime = 1.0f / 60.0f;
+  KRT_GameController* controller = Controller(level_);
+  if (!controller) {
+    // The scene may still be loading (the next-level wait); a while without one is a level the
+    // gameplay scene cannot run.
+    if (frames_ * frameTime > 15) {
+      note_ = "the gameplay scene did not start this level";
+      return Outcome::NoLevel;
+    }
+    return Outcome::Playing;
+  }
+  timeLeft_ = controller->LevelTime;
+  const Game_Dialogues& ui = controller->Game_Elements;
+  if (Shown(ui.LevelComplete) || Shown(ui.FinalComplete)) {
+    Keys(false, false, false);
+    session_.pad().QueueDrive(session_.backend(), {});
+    return Outcome::Won;
+  }
+  if (Shown(ui.LevelFailed) || GameManager::Instance().GameStatus == GameManager::kLoose) {
+    if (ui.GameOverText && note_.empty()) note_ = ui.GameOverText->text;
+    Keys(false, false, false);
+    session_.pad().QueueDrive(session_.backend(), {});
+    return Outcome::Lost;
+  }
+  if (giveUpSeconds_ == 0 && controller->FinishCount > 0) {
+    const size_t index = static_cast<size_t>(level_ - 1);
+    const bool timed = index < controller->Levels.size() && controller->Levels[index].isTimeBased;
+    giveUpSeconds_ = frames_ * frameTime + (timed ? controller->LevelTime + kGiveUpMargin : kNotTimedGiveUp);
+  }
+  if (frames_ * frameTime > (giveUpSeconds_ > 0 ? giveUpSeconds_ : kNotTimedGiveUp)) {
+    note_ = "the level was still running";
+    return Outcome::GaveUp;
+  }
+  if (AnswerPhone()) return Outcome::Playing;
+  // On foot until a car answers the player (a parking level hands it over at the start).
+  if (!PlayersCar()) {
+    if (vehicles::WalkingCharacterController::instance) Walk();
+    return Outcome::Playing;
+  }
+  DriveToObjective();
+  return Outcome::Playing;
+}
+
+bool LevelPlayer::AnswerPhone() {
+  KRT_GameController* controller = Controller(level_);
+  if (!controller || !Shown(controller->Game_Elements.Mobile)) return false;
+  Hold();
+  if (frames_ - lastPress_ < kPressGapFrames) return true;
+  for (const auto& accept : {controller->Game_Elements.AcceptButton, controller->Game_Elements.AcceptButton1}) {
+    if (!accept) continue;
+    if (const engine::GameObject* button = ShownButton(*accept)) {
+      Press(*button);
+      break;
+    }
+  }
+  return true;
+}
+
+void LevelPlayer::Hold() {
+  Keys(false, false, false);
+  vehicles::DriveInput input;
+  input.brake = 1;
+  session_.pad().QueueDrive(session_.backend(), input);
+}
+
+void LevelPlayer::Walk() {
+  vehicles::WalkingCharacterController* walker = vehicles::WalkingCharacterController::instance.get();
+  if (walker->phase() != vehicles::CarEntryPhase::None) {
+    Keys(false, false, false);  // getting in: hands off
+    return;
+  }
+  engine::GameObject& character = walker->character ? *walker->character : walker->gameObject();
+  if (!character.activeInHierarchy()) return;
+  if (walker->NearestCar()) {
+    Keys(false, false, false);
+    if (frames_ - lastGetIn_ >= kPressGapFrames) {
+      session_.pad().QueueGetInOrOut(session_.backend());
+      lastGetIn_ = frames_;
+    }
+    return;
+  }
+  // Walk to the nearest free car's door.
+  const engine::Vec3 from = character.transform().position();
+  const vehicles::CarParts* best = nullptr;
+  float bestDistance = 1e9f;
+  for (vehicles::CarParts* car : engine::FindObjectsOfType<vehicles::CarParts>()) {
+    const auto* driver = car->GetComponent<vehicles::AIVehicle>();
+    if (driver && driver->vehicleStatus == vehicles::VehicleStatus::AI) continue;
+    const engine::Vec3 door = car->driverDoor ? car->driverDoor->position() : car->transform().position();
+    const float distance = glm::length(Flat(door - from));
+    if (distance < bestDistance) {
+      best = car;
+      bestDistance = distance;
+    }
+  }
+  if (!best) {
+    Keys(false, false, false);
+    return;
+  }
+  const engine::Vec3 door = best->driverDoor ? best->driverDoor->position() : best->transform().position();
+  const engine::Vec3 to = Flat(door - from);
+  const engine::Vec3 forward = Flat(character.transform().forward());
+  const float error = std::atan2(to.x, to.z) - std::atan2(forward.x, forward.z);
+  float degrees = error * 57.29578f;
+  while (degrees > 180) degrees -= 360;
+  while (degrees < -180) degrees += 360;
+  Keys(std::abs(degrees) < 45, degrees < -8, degrees > 8);
+}
+
+void LevelPlayer::DriveToObjective() {
+  Keys(false, false, false);
+  vehicles::VehicleControl* car = PlayersCar();
+  KRT_GameController* controller = Controller(level_);
+  if (!car || !controller) return;
+  const engine::Rigidbody* body = car->body();
+  if (body && body->isKinematic()) {
+    // Held by the game (a zone completing, passengers boarding, the phone): wait.
+    session_.pad().QueueDrive(session_.backend(), {});
+    return;
+  }
+  const size_t levelIndex = static_cast<size_t>(level_ - 1);
+  const int finish = controller->FinishCount;
+  engine::GameObject* point = nullptr;
+  if (levelIndex < controller->Levels.size() && finish >= 1 &&
+      static_cast<size_t>(finish) <= controller->Levels[levelIndex].Objectives.size()) {
+    point = controller->Levels[levelIndex].Objectives[static_cast<size_t>(finish - 1)].FinishPoint.get();
+  }
+  if (!point) {
+    Hold();
+    return;
+  }
+  // A ride zone: stop in its middle, through its precise-stop mark. Anything else: on it.
+  engine::GameObject* zone = Tagged(*point, "Parking");
+  engine::GameObject* mark = Tagged(*point, "FixParking");
+  const engine::Vec3 goal = (zone ? zone : point)->transform().position();
+  if (objective_.get() != point) {
+    objective_ = point;
+    const engine::Vec3 via = mark ? mark->transform().position() : goal;
+    route_ = planner_.Plan(car->transform().position(), mark ? &via : nullptr, goal);
+    waypoint_ = 0;
+  }
+  CarState state;
+  state.position = car->transform().position();
+  state.forward = car->transform().forward();
+  state.speed = car->ForwardSpeed();
+  state.maxSteerAngle = car->maxSteerAngle;
+  state.wheelBase = car->wheelBase;
+  const DriveCommand command = Drive(state, route_, waypoint_, tuning_, TrafficLimit(*car, tuning_.cruise));
+  waypoint_ = command.waypoint;
+  session_.pad().QueueDrive(session_.backend(), command.input);
+}
+
+bool LevelPlayer::PressNext() {
+  KRT_GameController* controller = Controller(level_);
+  if (!controller) return false;
+  for (const auto& panel : {controller->Game_Elements.LevelComplete, controller->Game_Elements.FinalComplete}) {
+    if (!Shown(panel)) continue;
+    if (engine::Transform* next = panel->transform().Find("Next")) {
+      if (const engine::GameObject* button = ShownButton(next->gameObject())) {
+        Press(*button);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace autopilot

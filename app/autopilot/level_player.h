@@ -1,0 +1,60 @@
+#pragma once
+// Plays the running level as a player would, one frame of decisions at a time, with the
+// player's own inputs only, all through the backend seam: keys to walk, the pad to get in and
+// drive, button presses for the phone and the outcome panels. It reads what a player sees:
+// the level's current objective, its zones and marks, the panels on screen, the traffic.
+#include <string>
+#include <vector>
+
+#include "autopilot/driving.h"
+#include "autopilot/route.h"
+#include "platform/input.h"
+#include "platform/object.h"
+#include "runner/session.h"
+
+namespace autopilot {
+
+enum class Outcome { Playing, Won, Lost, GaveUp, NoLevel };
+const char* OutcomeName(Outcome outcome);
+
+class LevelPlayer {
+ public:
+  LevelPlayer(runner::Session& session, RoutePlanner& planner, int level);
+
+  // Decides this frame's inputs and queues them on the feed; they reach the game at the next
+  // frame. Returns Playing until the level is decided.
+  Outcome Step();
+
+  // Presses the outcome panel's next-level control; false when it is not shown.
+  bool PressNext();
+
+  int level() const { return level_; }
+  float timeLeft() const { return timeLeft_; }
+  const std::string& note() const { return note_; }
+
+ private:
+  void Press(const engine::GameObject& button);
+  void Keys(bool forward, bool left, bool right);
+  void Walk();
+  void DriveToObjective();
+  void Hold();
+  bool AnswerPhone();
+
+  runner::Session& session_;
+  RoutePlanner& planner_;
+  int level_;
+  long frames_ = 0;
+  long lastPress_ = -1000;
+  long lastGetIn_ = -1000;
+  float timeLeft_ = 0;
+  float giveUpSeconds_ = 0;
+  std::string note_;
+  bool keyForward_ = false, keyLeft_ = false, keyRight_ = false;
+  // The objective being driven to, and its route.
+  engine::Ref<engine::GameObject> objective_;
+  std::vector<engine::Vec3> route_;
+  size_t waypoint_ = 0;
+  DriveTuning tuning_;
+};
+
+}  // namespace autopilot

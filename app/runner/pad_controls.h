@@ -1,0 +1,40 @@
+#pragma once
+// The driving controls as a game controller at the backend seam, so every drive a run makes
+// (the player's pad, the script's drive command, the autopilot) reaches the car the same way
+// and lands in a recording:
+//   left stick x         steering, -1 (left) .. 1 (right)
+//   right trigger        throttle, 0..1
+//   left trigger         backward throttle, 0..1 (brakes, then reverses)
+//   right stick pulled   brake, 0..1 (right stick y, positive down)
+//   B held               handbrake
+//   A                    get in, or get out while driving
+#include "engine/backend/headless_backend.h"
+#include "packs/vehicles/input_controller.h"
+
+namespace runner {
+
+class PadControls {
+ public:
+  // What reaches the engine: applied to the scene's input controller.
+  void OnEvent(const engine::ControllerEvent& event);
+
+  // What a driver asks for: queued on the feed as the pad events that differ from the last
+  // ones queued. Delivered at the backend's next poll.
+  void QueueDrive(engine::HeadlessBackend& feed, const vehicles::DriveInput& wanted);
+  void QueueGetInOrOut(engine::HeadlessBackend& feed);
+
+ private:
+  struct Channels {
+    float steer = 0, forward = 0, back = 0, brake = 0;
+    bool handbrake = false;
+  };
+  void Apply() const;
+  Channels applied_;
+  Channels queued_;
+  // A new scene's input controller, or one that let go of its input at a get-out, has none
+  // of the held channels: the next drive sends them all again.
+  engine::Ref<vehicles::InputController> target_;
+  bool resend_ = true;
+};
+
+}  // namespace runner
