@@ -12,6 +12,7 @@
 #include "platform/paths.h"
 #include "replay/content_hash.h"
 #include "replay/recorded_run.h"
+#include "game/game_module.h"
 #include "runner/session.h"
 
 namespace {
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
   app.add_option("--config-dir", options.configDir, "preference folder (default: XDG config home)");
   app.add_option("--assets", options.assetsDir, "assets folder");
   app.add_option("--seed", options.seed, "random seed");
+  app.add_flag("--offline", options.offline, "start with no network, so the first scene already sees none");
   app.add_option("--max-seconds", options.maxSeconds, "stop after this much play time")->check(CLI::PositiveNumber);
   auto* autoplay = app.add_option("--autoplay", autoplayLevels,
                                   "let the autopilot play LEVELS (e.g. 1-5,16; default: every level)")
@@ -95,6 +97,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  game::ResetForNewRun();
   if (!replayFile.empty()) {
     engine::log::SetConsoleOutput(false);
     return replay::ReplayFileRun(replayFile, options, std::cout, std::cerr);

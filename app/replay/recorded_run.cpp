@@ -8,6 +8,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "game/game_module.h"
 #include "platform/digest.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -16,7 +17,6 @@
 #include "replay/state_hash.h"
 #include "state/game_manager.h"
 #include "state/preference_keys.h"
-#include "state/save_data.h"
 
 namespace replay {
 
@@ -57,8 +57,7 @@ SessionFolders::~SessionFolders() {
 }
 
 void PrepareStart(const SessionStart& start, const std::string& dataDir, const std::string& configDir) {
-  GameManager::ResetForTests();
-  SaveData::Instance.reset();
+  game::ResetForNewRun();
   PutFile(Join(dataDir, kSaveFile), start.save);
   PutFile(Join(configDir, kPrefsFile), start.prefs);
 }

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <spdlog/fmt/fmt.h>
 
+#include "game/game_module.h"
 #include "platform/app.h"
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -12,7 +13,6 @@
 #include "platform/random.h"
 #include "platform/settings.h"
 #include "runner/command_table.h"
-#include "runner/game_types.h"
 
 namespace runner {
 
@@ -26,10 +26,11 @@ Session::Session(Options options, std::ostream& out, std::ostream& err)
   engine::Random::Seed(options_.seed);
   auto backend = std::make_unique<engine::HeadlessBackend>(options_.frameTime);
   backend_ = backend.get();
+  if (options_.offline) backend_->SetReachability(engine::NetworkReachability::NotReachable);
   engine_ = std::make_unique<engine::Engine>(options_.wrapBackend ? options_.wrapBackend(std::move(backend))
                                                                   : std::unique_ptr<engine::Backend>(std::move(backend)));
   engine_->set_controllerListener([this](const engine::ControllerEvent& event) { pad_.OnEvent(event); });
-  RegisterGameTypes();
+  game::RegisterTypes();
 }
 
 Session::~Session() {

@@ -22,6 +22,7 @@ struct Options {
   std::string assetsDir;
   uint64_t seed = 1;
   double maxSeconds = 3600;  // unscaled seconds of play before the run is cut off
+  bool offline = false;      // no network from before the first scene on (`network on` undoes it)
   float frameTime = 1.0f / 60.0f;
   // Wraps the headless feed at the event seam (recording, replay); none: the feed itself.
   std::function<std::unique_ptr<engine::Backend>(std::unique_ptr<engine::HeadlessBackend>)> wrapBackend;

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/runtime.h"
 #include "engine/backend/headless_backend.h"
+#include "engine/core/runtime.h"
 #include "engine/engine.h"
 #include "platform/behaviour.h"
 #include "platform/json.h"

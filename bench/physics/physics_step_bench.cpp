@@ -9,8 +9,8 @@
 #include <fstream>
 #include <vector>
 
-#include "engine/core/runtime.h"
 #include "engine/backend/headless_backend.h"
+#include "engine/core/runtime.h"
 #include "engine/engine.h"
 #include "engine/physics/physics_world.h"
 #include "platform/log.h"

@@ -13,6 +13,7 @@
 #include "platform/ui.h"
 #include "state/game_manager.h"
 #include "state/preference_keys.h"
+#include "state/scenes.h"
 
 namespace {
 bool IsLoose(const GameManager& game) { return game.GameStatus == GameManager::kLoose; }
@@ -94,7 +95,7 @@ engine::Sequence KRT_GameController::OnLevelStatus() {
     }
     co_await engine::WaitForSeconds{2};
   } else {
-    if (game.CurrentLevel <= 15) {
+    if (!IsParkingLotLevel(game.CurrentLevel)) {
       UpdateLevel();
     } else {
       UpdateLevel2();

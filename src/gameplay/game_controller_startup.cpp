@@ -4,8 +4,7 @@
 #include "ads/ad_requests.h"
 #include "analytics/game_analytics_initializer.h"
 #include "gameplay/krt_game_controller.h"
-#include "menus/selection_controller.h"
-#include "packs/vehicles/follow_cameras.h"
+#include "gameplay/selection_controller.h"
 #include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -16,6 +15,7 @@
 #include "state/first_start.h"
 #include "state/game_manager.h"
 #include "state/preference_keys.h"
+#include "state/scenes.h"
 
 engine::Ref<KRT_GameController> KRT_GameController::instance;
 engine::Ref<KRT_GameController> KRT_GameController::Instance;
@@ -58,19 +58,13 @@ void KRT_GameController::Start() {
   ad_requests::ShowBannerTop();
   pref_keys::talvek.Set(1);
   instance = this;
-  if (game.CurrentLevel > 15) {
+  if (IsParkingLotLevel(game.CurrentLevel)) {
     engine::SetActive(Game_Elements.minimap, false);
     engine::SetActive(Game_Elements.hitbtn, true);
     engine::SetActive(Game_Elements.parkingenv, true);
     engine::SetActive(Game_Elements.CityEnv, false);
     Init();
-    if (SelectionController* spawner = SelectionController::instance.get()) {
-      engine::SetActive(spawner->Playerthird, false);
-      if (engine::GameObject* camera = spawner->maincamera.get()) {
-        if (auto* follow = camera->GetComponent<vehicles::CharacterFollowCamera>()) follow->set_enabled(false);
-        if (auto* follow = camera->GetComponent<vehicles::VehicleFollowCamera>()) follow->set_enabled(true);
-      }
-    }
+    if (SelectionController* spawner = SelectionController::instance.get()) spawner->HandCameraToVehicle();
   }
   game.GameStatus.clear();
   engine::Time::set_timeScale(1);

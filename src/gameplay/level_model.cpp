@@ -5,18 +5,6 @@
 
 #include "platform/registry.h"
 
-std::string_view SceneName(Scenes scene) {
-  switch (scene) {
-    case Scenes::SplashScreen: return "SplashScreen";
-    case Scenes::MainMenu: return "MainMenu";
-    case Scenes::LevelSelection: return "LevelSelection";
-    case Scenes::CarSelection: return "CarSelection";
-    case Scenes::GamePlay: return "GamePlay";
-    case Scenes::GamePlayNight: return "GamePlayNight";
-  }
-  return {};
-}
-
 int32_t LevelTimeInSeconds(const Level_Data& level) {
   const int64_t seconds = int64_t{level.Minutes} * 60 + level.Seconds;
   return static_cast<int32_t>(std::clamp<int64_t>(seconds, std::numeric_limits<int32_t>::min(),
@@ -25,12 +13,6 @@ int32_t LevelTimeInSeconds(const Level_Data& level) {
 
 void RegisterLevelModelTypes() {
   using engine::RegisterRecord;
-  engine::RegisterEnum<Scenes>("Scenes", {{"SplashScreen", 0},
-                                          {"MainMenu", 1},
-                                          {"LevelSelection", 2},
-                                          {"CarSelection", 3},
-                                          {"GamePlay", 4},
-                                          {"GamePlayNight", 5}});
   engine::RegisterEnum<RewardTypes>("RewardTypes", {{"Coins", 0}, {"Other", 1}});
 
   // Element records first, so the lists that hold them report their names.

@@ -10,16 +10,7 @@
 #include "platform/object.h"
 #include "platform/transform.h"
 #include "platform/ui.h"
-
-// The value names are the scene names.
-enum class Scenes : int32_t {
-  SplashScreen = 0,
-  MainMenu = 1,
-  LevelSelection = 2,
-  CarSelection = 3,
-  GamePlay = 4,
-  GamePlayNight = 5,
-};
+#include "state/scenes.h"
 
 enum class RewardTypes : int32_t { Coins = 0, Other = 1 };
 
@@ -99,8 +90,6 @@ struct SFX_Objects {
   engine::Ref<engine::GameObject> CountDown;
 };
 
-// The scene a value stands for; empty for a value outside the enumeration.
-std::string_view SceneName(Scenes scene);
 // Minutes × 60 + Seconds, held within 32 bits whatever the scene data says.
 int32_t LevelTimeInSeconds(const Level_Data& level);
 

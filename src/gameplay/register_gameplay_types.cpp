@@ -3,6 +3,7 @@
 #include "gameplay/city_level_starter.h"
 #include "gameplay/krt_game_controller.h"
 #include "gameplay/level_model.h"
+#include "gameplay/selection_controller.h"
 #include "platform/registry.h"
 
 void RegisterGameplayTypes() {
@@ -37,4 +38,5 @@ void RegisterGameplayTypes() {
       .Op("ActivateFinishPoint", &KRT_GameController::ActivateFinishPoint)
       .Op("SpecifyCurrentLevel", &KRT_GameController::SpecifyCurrentLevel);
   engine::RegisterComponent<CityLevelStarter>("CityLevelStarter");
+  RegisterSelectionControllerType();
 }

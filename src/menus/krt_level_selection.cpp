@@ -8,10 +8,11 @@
 #include "state/first_start.h"
 #include "state/game_manager.h"
 #include "state/preference_keys.h"
+#include "state/scenes.h"
 
 namespace {
 constexpr int kFirstRange = 1;
-constexpr int kSecondRange = 16;
+constexpr int kSecondRange = kFirstParkingLotLevel;
 
 }  // namespace
 

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <string>
 
-#include "gameplay/level_model.h"
 #include "menus/level_buttons.h"
 #include "platform/audio.h"
 #include "platform/behaviour.h"
 #include "platform/object.h"
 #include "platform/sequence.h"
 #include "platform/ui.h"
+#include "state/scenes.h"
 
 class KRT_LevelSelection : public engine::Behaviour {
  public:

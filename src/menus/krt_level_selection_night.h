@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "gameplay/level_model.h"
 #include "menus/level_buttons.h"
 #include "platform/audio.h"
 #include "platform/behaviour.h"
@@ -12,6 +11,7 @@
 #include "platform/scene.h"
 #include "platform/sequence.h"
 #include "platform/ui.h"
+#include "state/scenes.h"
 
 class KRT_LevelSelectionNight : public engine::Behaviour {
  public:

@@ -3,10 +3,10 @@
 // level selections, store and privacy links, the progress reset and the exit dialogue.
 #include <string>
 
-#include "gameplay/level_model.h"
 #include "platform/behaviour.h"
 #include "platform/object.h"
 #include "platform/sequence.h"
+#include "state/scenes.h"
 
 class KRT_MainMenu : public engine::Behaviour {
  public:

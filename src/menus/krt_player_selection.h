@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/level_model.h"
 #include "platform/behaviour.h"
 #include "platform/object.h"
 #include "platform/sequence.h"
 #include "platform/ui.h"
+#include "state/scenes.h"
 
 struct PlayerAttributes {
   std::string Name;

@@ -1,8 +1,8 @@
 #pragma once
 // The first menu scene: makes sure the saved progress is loaded, then moves on after a pause.
-#include "gameplay/level_model.h"
 #include "platform/behaviour.h"
 #include "platform/sequence.h"
+#include "state/scenes.h"
 
 class KRT_SplashScreen : public engine::Behaviour {
  public:

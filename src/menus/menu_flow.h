@@ -1,7 +1,7 @@
 #pragma once
 // Small steps every menu controller takes: loading a scene held as a Scenes value, and the
 // device back key.
-#include "gameplay/level_model.h"
+#include "state/scenes.h"
 
 namespace menu_flow {
 

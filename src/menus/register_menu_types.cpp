@@ -1,6 +1,5 @@
 #include "menus/register_menu_types.h"
 
-#include "gameplay/level_model.h"
 #include "menus/krt_level_selection.h"
 #include "menus/krt_level_selection_night.h"
 #include "menus/krt_main_menu.h"
@@ -14,8 +13,6 @@
 void RegisterMenuTypes() {
   using engine::RegisterComponent;
   using engine::RegisterRecord;
-  RegisterLevelModelTypes();  // the Scenes values the controllers name
-
   RegisterComponent<MenuPanel>("MenuPanel").Op("Open", &MenuPanel::Open).Op("Close", &MenuPanel::Close);
   RegisterComponent<SceneLink>("SceneLink").Field("Scene", &SceneLink::Scene).Op("Load", &SceneLink::Load);
 

@@ -23,6 +23,10 @@ std::string ToPrettyText(const Json& value);
 // Never throws; on failure `error` gets a message with line and column.
 std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr);
 
+// A whole file parsed as JSON. Never throws. On failure `error` says why: "cannot be read"
+// (missing, a folder, no permission; `unreadable` is then set) or the parse message.
+std::optional<Json> ReadJsonFile(const std::string& path, std::string* error = nullptr, bool* unreadable = nullptr);
+
 namespace json_detail {
 
 // Messages built out of line to keep this header light.

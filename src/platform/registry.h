@@ -402,7 +402,8 @@ class TypeBuilder {
   TypeInfo& info_;
 };
 
-// Registering a type again replaces its fields and operations.
+// Registering a type again replaces its fields and operations. A name already taken by another
+// type is logged as an error (and then belongs to the later type).
 template <class T>
 TypeBuilder<T> RegisterComponent(std::string name) {
   static_assert(std::is_base_of_v<Component, T>);

@@ -13,7 +13,7 @@ GameManager& GameManager::Instance() {
   return *instance;
 }
 
-void GameManager::ResetForTests() { instance.reset(new GameManager()); }
+void GameManager::ResetForNewRun() { instance.reset(new GameManager()); }
 
 LevelCheckTarget* GameManager::FindController(std::string_view operation) {
   engine::GameObject* tagged = engine::GameObject::FindWithTag(kControllerTag);

@@ -29,8 +29,8 @@ class GameManager {
   void ResumeTimer();
   void UpdateInventory() {}
 
-  // Tests start each case from a fresh singleton.
-  static void ResetForTests();
+  // A new run (game::ResetForNewRun) starts from a fresh singleton.
+  static void ResetForNewRun();
 
  private:
   GameManager() = default;

@@ -32,7 +32,7 @@ std::string KRT_CrossPromotion::DeveloperName(Developers developer) {
   return "CurbsideStudio";
 }
 
-void KRT_CrossPromotion::ResetForTests() {
+void KRT_CrossPromotion::ResetForNewRun() {
   Initialized = false;
   PromoGames.clear();
 }

@@ -53,6 +53,6 @@ class KRT_CrossPromotion : public engine::Behaviour {
   void OpenPromoGame();
 
   static std::string DeveloperName(Developers developer);
-  // The list is loaded once per run; tests start each case without one.
-  static void ResetForTests();
+  // The list is loaded once per run; a new run starts without one.
+  static void ResetForNewRun();
 };

@@ -13,11 +13,11 @@ using sdk::analytics::ProgressionStatus;
 class AnalyticsTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
-    sdk::analytics::ResetForTests();
+    sdk::analytics::ResetForNewRun();
     RegisterAnalyticsTypes();
     StartRuntime();
   }
-  void TearDown() override { sdk::analytics::ResetForTests(); }
+  void TearDown() override { sdk::analytics::ResetForNewRun(); }
 };
 
 TEST_F(AnalyticsTest, LevelMomentsBecomeProgressionEventsInOrderInTheLogAndTheFile) {

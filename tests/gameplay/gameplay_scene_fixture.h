@@ -1,13 +1,13 @@
 #pragma once
 // The game's own "GamePlay" scene, started at a chosen level with everything registered.
 #include "engine/core/scene_io.h"
+#include "game/game_module.h"
 #include "gameplay/krt_game_controller.h"
-#include "menus/selection_controller.h"
+#include "gameplay/selection_controller.h"
 #include "platform/audio.h"
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/ui.h"
-#include "runner/game_types.h"
 #include "sdk/analytics/analytics_sdk.h"
 #include "state/first_start.h"
 #include "state/game_manager.h"
@@ -19,16 +19,12 @@ namespace testing_support {
 class GameplaySceneTest : public EngineTest {
  protected:
   void SetUp() override {
-    GameManager::ResetForTests();
-    SaveData::Instance.reset();
-    sdk::analytics::ResetForTests();
+    game::ResetForNewRun();
     StartRuntime(false);
-    runner::RegisterGameTypes();
+    game::RegisterTypes();
   }
   void TearDown() override {
-    GameManager::ResetForTests();
-    SaveData::Instance.reset();
-    sdk::analytics::ResetForTests();
+    game::ResetForNewRun();
   }
 
   // Loads the scene at `level` and runs its first frame (the scene start and the first tick).

@@ -23,6 +23,7 @@ class LevelModelTest : public testing_support::EngineTest {
  protected:
   LevelHolder& Load(const Json& holder) {
     engine::RegisterUiTypes();
+    RegisterScenesEnum();
     RegisterLevelModelTypes();
     engine::RegisterComponent<LevelHolder>("LevelHolder")
         .Field("Levels", &LevelHolder::Levels)
@@ -136,6 +137,7 @@ TEST_F(LevelModelTest, BadValuesAreReportedAndLeaveTheMemberAsItWas) {
 }
 
 TEST_F(LevelModelTest, SceneNamesMatchTheRegisteredValueNames) {
+  RegisterScenesEnum();
   RegisterLevelModelTypes();
   const engine::EnumInfo* info = engine::Registry::FindEnum(typeid(Scenes));
   ASSERT_NE(info, nullptr);

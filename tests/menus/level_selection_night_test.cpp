@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/game_module.h"
 #include "menus/krt_level_selection_night.h"
 #include "menus/level_panel_scene.h"
 #include "menus/menu_fixture.h"
@@ -51,8 +52,7 @@ class NightSelectionTest : public menus_testing::MenuTest {
     for (const char* other : {"MainMenu", "GamePlayNight"}) WriteScene(other, engine::Json::array({{{"name", "Placeholder"}}}));
     WriteProject({"Night", "MainMenu", "GamePlayNight"});
     engine_.reset();
-    GameManager::ResetForTests();
-    SaveData::Instance.reset();
+    game::ResetForNewRun();
     StartRuntime();
   }
   static KRT_LevelSelectionNight& Selection() { return *Get<KRT_LevelSelectionNight>("Selection"); }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "game/game_module.h"
 #include "menus/krt_level_selection.h"
 #include "menus/level_panel_scene.h"
 #include "menus/menu_fixture.h"
@@ -50,8 +51,7 @@ class LevelSelectionTest : public menus_testing::MenuTest {
     WriteProject({"Levels", "MainMenu", "GamePlay", "GamePlayNight"});
     // Each case starts as a new run would.
     engine_.reset();
-    GameManager::ResetForTests();
-    SaveData::Instance.reset();
+    game::ResetForNewRun();
     StartRuntime();
   }
   // The save record the scene will find, as earlier play left it.

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <string_view>
 
+#include "game/game_module.h"
 #include "platform/scene.h"
 #include "platform/transform.h"
 #include "platform/ui.h"
-#include "runner/game_types.h"
 #include "state/game_manager.h"
 #include "state/save_data.h"
 #include "support/engine_fixture.h"
@@ -18,13 +18,11 @@ namespace menus_testing {
 class MenuTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
-    GameManager::ResetForTests();
-    SaveData::Instance.reset();
-    runner::RegisterGameTypes();
+    game::ResetForNewRun();
+    game::RegisterTypes();
   }
   void TearDown() override {
-    GameManager::ResetForTests();
-    SaveData::Instance.reset();
+    game::ResetForNewRun();
   }
 
   // Loads a scene now and runs its first frame, in which its behaviours start.

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <spdlog/fmt/fmt.h>
 
+#include "game/game_module.h"
 #include "gameplay/krt_game_controller.h"
 #include "platform/app.h"
 #include "platform/input.h"
@@ -38,13 +39,11 @@ class MenuFlowScenarioTest : public testing_support::RunnerTest {
     engine::Application::ResetForTests();
     engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     engine::Input::ResetForTests();
-    GameManager::ResetForTests();
-    SaveData::Instance.reset();
+    game::ResetForNewRun();
     options_.assetsDir = CURBSIDE_ASSETS_DIR;
   }
   void TearDown() override {
-    GameManager::ResetForTests();
-    SaveData::Instance.reset();
+    game::ResetForNewRun();
   }
   void PlayFirstLevelAndGoOn(const Route& route);
   void ExpectFirstLevelWonOnDisk();

@@ -96,6 +96,8 @@ struct HandEdit {
   std::function<void(Json&)> edit;
   bool resets;
 };
+// Test output names the case, not its bytes.
+inline void PrintTo(const HandEdit& c, std::ostream* os) { *os << c.name; }
 
 class SaveFileEditTest : public StateTest, public ::testing::WithParamInterface<HandEdit> {};
 
@@ -173,6 +175,8 @@ struct Unusable {
   std::string content;
   std::string problem;  // part of the error line
 };
+// Test output names the case, not its bytes.
+inline void PrintTo(const Unusable& c, std::ostream* os) { *os << c.name; }
 
 class UnusableSaveFileTest : public StateTest, public ::testing::WithParamInterface<Unusable> {};
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "game/game_module.h"
 #include "platform/files.h"
 #include "state/game_manager.h"
 #include "state/krt_save_load.h"
@@ -14,12 +15,10 @@ namespace state_testing {
 class StateTest : public testing_support::EngineTest {
  protected:
   StateTest() {
-    GameManager::ResetForTests();
-    SaveData::Instance.reset();
+    game::ResetForNewRun();
   }
   ~StateTest() override {
-    GameManager::ResetForTests();
-    SaveData::Instance.reset();
+    game::ResetForNewRun();
   }
 
   static std::string SavePath() { return KRT_SaveLoad::GetSavePath(); }

@@ -24,9 +24,9 @@ class CrossPromotionTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
     RegisterStoreTypes();
-    KRT_CrossPromotion::ResetForTests();
+    KRT_CrossPromotion::ResetForNewRun();
   }
-  void TearDown() override { KRT_CrossPromotion::ResetForTests(); }
+  void TearDown() override { KRT_CrossPromotion::ResetForNewRun(); }
 
   void WriteList(const std::string& developer, const std::string& xml) const {
     temp_.Write("assets/resources/CrossPromotion/Developers/" + developer, xml);
@@ -148,7 +148,7 @@ TEST_F(CrossPromotionTest, UnusableListsShowNothingAndSayWhy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     engine_.reset();
-    KRT_CrossPromotion::ResetForTests();
+    KRT_CrossPromotion::ResetForNewRun();
     std::filesystem::remove_all(temp_.path() / "assets/resources");
     if (c.xml) WriteList("CurbsideStudio", c.xml);
     log_.Clear();
@@ -190,7 +190,7 @@ TEST_F(CrossPromotionTest, ShippedListsFindTheirIcons) {
   for (const char* developer : {"CurbsideStudio", "NightShiftGames"}) {
     SCOPED_TRACE(developer);
     engine_.reset();
-    KRT_CrossPromotion::ResetForTests();
+    KRT_CrossPromotion::ResetForNewRun();
     StartRuntime(false);
     engine::GameObject* object = engine::CreateGameObject("Promo");
     auto* promo = object->AddComponent<KRT_CrossPromotion>();

@@ -30,7 +30,7 @@ class StoreTest : public testing_support::EngineTest {
   void SetUp() override {
     RegisterStoreTypes();
     SaveData::Instance.reset();
-    GameManager::ResetForTests();
+    GameManager::ResetForNewRun();
   }
   void TearDown() override { SaveData::Instance.reset(); }
 

@@ -18,21 +18,9 @@
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/settings.h"
+#include "support/temp_dir.h"
 
 namespace testing_support {
-
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  const std::filesystem::path& path() const { return path_; }
-  std::string str() const { return path_.string(); }
-  // Writes a file below the folder, creating parents.
-  void Write(const std::string& relative, const std::string& content) const;
-
- private:
-  std::filesystem::path path_;
-};
 
 class EngineTest : public ::testing::Test {
  protected:

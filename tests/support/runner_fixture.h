@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "game/game_module.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/prefs.h"
@@ -19,6 +20,7 @@ class RunnerTest : public ::testing::Test {
  protected:
   RunnerTest() {
     engine::log::SetConsoleOutput(false);
+    game::ResetForNewRun();
     options_.dataDir = temp_.str() + "/data";
     options_.configDir = temp_.str() + "/config";
     options_.assetsDir = temp_.str() + "/assets";  // tests write their scenes there

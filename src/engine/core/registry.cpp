@@ -1,5 +1,7 @@
 #include "platform/registry.h"
 
+#include "platform/log.h"
+
 #include <limits>
 #include <map>
 #include <spdlog/fmt/fmt.h>
@@ -68,6 +70,13 @@ TypeInfo& Registry::Add(std::type_index type, std::string name) {
   if (!slot) {
     slot = std::make_unique<TypeInfo>();
     t.order.push_back(slot.get());
+  }
+  // A name taken by another type is a mistake (two modules, one name). The name then belongs
+  // to the latest registration, so test helpers of different files can share one.
+  if (auto taken = t.byName.find(name); taken != t.byName.end() && taken->second != slot.get()) {
+    log::Error(fmt::format("Registry: type name \"{}\" is registered a second time, by another type; "
+                           "scene files now get the later one",
+                           name));
   }
   // Same object on re-registration: live components keep pointing at it.
   if (!slot->name.empty() && slot->name != name) t.byName.erase(slot->name);

@@ -24,7 +24,6 @@ struct RuntimeOptions {
 class FrameSystem {
  public:
   virtual ~FrameSystem() = default;
-  virtual void BeforeFixedUpdate() {}
   // Steps the simulation by `step` seconds and delivers its events.
   virtual void Step(float /*step*/) {}
   virtual void EndOfFrame() {}

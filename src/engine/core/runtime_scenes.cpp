@@ -1,11 +1,10 @@
 // The runtime's scenes: the build list and synchronous and asynchronous loads.
 #include <algorithm>
-#include <fstream>
 #include <spdlog/fmt/fmt.h>
-#include <sstream>
 
 #include "engine/core/runtime.h"
 #include "engine/core/scene_io.h"
+#include "platform/json.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 
@@ -13,16 +12,14 @@ namespace engine {
 
 bool Runtime::ReadBuildList() {
   const std::string path = Paths::AssetsDir() + "/project.json";
-  std::ifstream in(path);
-  if (!in) {
+  bool unreadable = false;
+  const std::optional<Json> read = ReadJsonFile(path, nullptr, &unreadable);
+  if (unreadable) {
     log::Error(fmt::format("cannot read the project file {}; the build list is empty", path));
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  const Json project = Json::parse(text.str(), nullptr, false);
-  if (project.is_discarded() || !project.is_object() || !project.contains("scenes") ||
-      !project["scenes"].is_array()) {
+  const Json project = read.value_or(Json());
+  if (!read || !project.is_object() || !project.contains("scenes") || !project["scenes"].is_array()) {
     log::Error(fmt::format("{}: expected an object with a \"scenes\" list; the build list is empty", path));
     return false;
   }

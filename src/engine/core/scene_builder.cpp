@@ -2,11 +2,11 @@
 #include <fstream>
 #include <map>
 #include <spdlog/fmt/fmt.h>
-#include <sstream>
 
 #include "engine/core/runtime.h"
 #include "engine/core/scene_io.h"
 #include "engine/core/scene_writer.h"
+#include "platform/json.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/transform.h"
@@ -29,19 +29,9 @@ std::string ScenePath(const std::string& name) { return Paths::AssetsDir() + "/s
 std::string PrefabPath(const std::string& name) { return Paths::AssetsDir() + "/prefabs/" + name + ".json"; }
 
 bool ReadJsonFile(const std::string& path, Json& out, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = "cannot be read";
-    return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  try {
-    out = Json::parse(text.str());
-  } catch (const Json::parse_error& e) {
-    error = e.what();
-    return false;
-  }
+  std::optional<Json> read = engine::ReadJsonFile(path, &error);
+  if (!read) return false;
+  out = std::move(*read);
   return true;
 }
 

@@ -80,7 +80,7 @@ void PhysicsWorld::RemoveCollider2D(Collider2D& collider, bool silent) {
     std::vector<Change2D> exits;
     triggers2D_.Drop(sequence, &exits);
     if (collider.IsPendingDestroy() || collider.gameObject().IsPendingDestroy()) {
-      Deliver2D(exits);
+      DeliverTriggers<Collider2D>(exits);
     } else {
       pendingExits2D_.insert(pendingExits2D_.end(), exits.begin(), exits.end());
     }

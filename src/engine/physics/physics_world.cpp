@@ -1,12 +1,13 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
-#include <cassert>
 #include <array>
+#include <cassert>
 #include <cmath>
 
 #include "engine/engine.h"
 #include "engine/physics/ground_plane.h"
+#include "engine/physics/shape_overlap.h"
 #include "platform/transform.h"
 
 namespace engine {
@@ -78,7 +79,7 @@ void NotifyTrigger(ContactPhase phase, Collider& receiver, Collider& other) {
   }
 }
 
-void NotifyTrigger2D(ContactPhase phase, Collider2D& receiver, Collider2D& other) {
+void NotifyTrigger(ContactPhase phase, Collider2D& receiver, Collider2D& other) {
   const uint32_t hook = phase == ContactPhase::Enter ? kHookTriggerEnter2D : kHookTriggerExit2D;
   for (Behaviour* behaviour : Listeners(receiver.gameObject(), hook)) {
     if (!CanHear(*behaviour)) continue;
@@ -320,7 +321,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider, bool silent) {
     // A destroyed collider is only alive until the end of this frame: tell the others now.
     // A disabled one is reported after the next step, like any other contact change.
     if (Gone(collider) || Gone(collider.gameObject())) {
-      DeliverTriggers(exits);
+      DeliverTriggers<Collider>(exits);
     } else {
       pendingExits_.insert(pendingExits_.end(), exits.begin(), exits.end());
     }
@@ -478,8 +479,8 @@ void PhysicsWorld::Step(float step) {
   pendingExits2D_.clear();
   FindOverlaps2D(stepChanges2D_);
   DeliverCollisions(deliveringContacts_);
-  DeliverTriggers(stepChanges_);
-  Deliver2D(stepChanges2D_);
+  DeliverTriggers<Collider>(stepChanges_);
+  DeliverTriggers<Collider2D>(stepChanges2D_);
   deliveringContacts_.clear();
   stepChanges_.clear();
   stepChanges2D_.clear();
@@ -555,58 +556,6 @@ void PhysicsWorld::FindFixedPairs() {
   for (Candidate& pair : fixedPairs_) pair.planeOverlap = true;
 }
 
-namespace {
-b2Vec2 CentroidOf(const b2Shape& shape, const b2Transform& at) {
-  if (shape.GetType() == b2Shape::e_circle) return b2Mul(at, static_cast<const b2CircleShape&>(shape).m_p);
-  return b2Mul(at, static_cast<const b2PolygonShape&>(shape).m_centroid);
-}
-
-// A point strictly inside the core of a shape (its skin radius left out) means the shapes
-// overlap, whatever the exact test would add at the edges.
-bool ContainsPoint(const b2Shape& shape, const b2Transform& at, const b2Vec2& world) {
-  const b2Vec2 local = b2MulT(at, world);
-  if (shape.GetType() == b2Shape::e_circle) {
-    const auto& circle = static_cast<const b2CircleShape&>(shape);
-    return b2DistanceSquared(local, circle.m_p) < circle.m_radius * circle.m_radius;
-  }
-  if (shape.GetType() != b2Shape::e_polygon) return false;
-  const auto& polygon = static_cast<const b2PolygonShape&>(shape);
-  for (int i = 0; i < polygon.m_count; ++i) {
-    if (b2Dot(polygon.m_normals[i], local - polygon.m_vertices[i]) >= 0) return false;
-  }
-  return true;
-}
-
-// How far `b` lies outside `a` along a's edge normals (negative: overlapping along all of them).
-float Separation(const b2PolygonShape& a, const b2Transform& atA, const b2PolygonShape& b,
-                 const b2Transform& atB) {
-  const b2Transform bInA = b2MulT(atA, atB);
-  b2Vec2 vertices[b2_maxPolygonVertices];
-  for (int j = 0; j < b.m_count; ++j) vertices[j] = b2Mul(bInA, b.m_vertices[j]);
-  float most = -b2_maxFloat;
-  for (int i = 0; i < a.m_count; ++i) {
-    float least = b2_maxFloat;
-    for (int j = 0; j < b.m_count; ++j) least = b2Min(least, b2Dot(a.m_normals[i], vertices[j] - a.m_vertices[i]));
-    most = b2Max(most, least);
-  }
-  return most;
-}
-
-// Settles clear cases of a box pair without GJK; 0 when only the exact test can tell. The
-// margin keeps float error on the safe side: inside it, Box2D decides.
-int SeparatingAxisVerdict(const b2Shape& a, const b2Transform& atA, const b2Shape& b, const b2Transform& atB) {
-  constexpr float kMargin = 1e-3f;
-  if (a.GetType() != b2Shape::e_polygon || b.GetType() != b2Shape::e_polygon) return 0;
-  const auto& polygonA = static_cast<const b2PolygonShape&>(a);
-  const auto& polygonB = static_cast<const b2PolygonShape&>(b);
-  const float skins = polygonA.m_radius + polygonB.m_radius;
-  const float separation = b2Max(Separation(polygonA, atA, polygonB, atB), Separation(polygonB, atB, polygonA, atA));
-  if (separation > skins + kMargin) return -1;
-  if (separation < -kMargin) return 1;  // no separating axis: the cores intersect
-  return 0;
-}
-}  // namespace
-
 bool PhysicsWorld::PlaneOverlap(const ColliderRecord& a, const ColliderRecord& b) {
   // Box2D keeps each fixture's box around its current pose: a cheap first test.
   if (!b2TestOverlap(a.fixture->GetAABB(0), b.fixture->GetAABB(0))) return false;
@@ -615,10 +564,11 @@ bool PhysicsWorld::PlaneOverlap(const ColliderRecord& a, const ColliderRecord& b
   const b2Transform& atA = a.body->GetTransform();
   const b2Transform& atB = b.body->GetTransform();
   // One shape's centre inside the other (a car parked in a zone) settles it without GJK.
-  if (ContainsPoint(shapeA, atA, CentroidOf(shapeB, atB)) || ContainsPoint(shapeB, atB, CentroidOf(shapeA, atA))) {
+  if (shape_overlap::ContainsPoint(shapeA, atA, shape_overlap::CentroidOf(shapeB, atB)) ||
+      shape_overlap::ContainsPoint(shapeB, atB, shape_overlap::CentroidOf(shapeA, atA))) {
     return true;
   }
-  if (const int verdict = SeparatingAxisVerdict(shapeA, atA, shapeB, atB)) return verdict > 0;
+  if (const int verdict = shape_overlap::SeparatingAxisVerdict(shapeA, atA, shapeB, atB)) return verdict > 0;
   return b2TestOverlap(&shapeA, 0, &shapeB, 0, atA, atB);
 }
 
@@ -668,10 +618,13 @@ void PhysicsWorld::DeliverCollisions(const std::vector<PendingContact>& contacts
   }
 }
 
+// Both sides hear of each change, the trigger first; the other side only while the trigger's
+// own handler has left both alive.
+template <class C>
 void PhysicsWorld::DeliverTriggers(const std::vector<TriggerChange>& changes) {
   for (const TriggerChange& change : changes) {
-    Collider* trigger = ResolveAs<Collider>(change.payload.trigger);
-    Collider* other = ResolveAs<Collider>(change.payload.other);
+    C* trigger = ResolveAs<C>(change.payload.trigger);
+    C* other = ResolveAs<C>(change.payload.other);
     if (!trigger || !other) continue;
     NotifyTrigger(change.phase, *trigger, *other);
     if (detail::Resolve(change.payload.trigger) && detail::Resolve(change.payload.other)) {
@@ -680,16 +633,7 @@ void PhysicsWorld::DeliverTriggers(const std::vector<TriggerChange>& changes) {
   }
 }
 
-void PhysicsWorld::Deliver2D(const std::vector<Change2D>& changes) {
-  for (const Change2D& change : changes) {
-    auto* trigger = ResolveAs<Collider2D>(change.payload.trigger);
-    auto* other = ResolveAs<Collider2D>(change.payload.other);
-    if (!trigger || !other) continue;
-    NotifyTrigger2D(change.phase, *trigger, *other);
-    if (detail::Resolve(change.payload.trigger) && detail::Resolve(change.payload.other)) {
-      NotifyTrigger2D(change.phase, *other, *trigger);
-    }
-  }
-}
+template void PhysicsWorld::DeliverTriggers<Collider>(const std::vector<TriggerChange>&);
+template void PhysicsWorld::DeliverTriggers<Collider2D>(const std::vector<TriggerChange>&);
 
 }  // namespace engine

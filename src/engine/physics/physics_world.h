@@ -114,8 +114,9 @@ class PhysicsWorld final : public FrameSystem, private b2ContactListener {
   static void AddCandidate(ColliderRecord* a, ColliderRecord* b, std::vector<Candidate>& out);
   void FindOverlaps2D(std::vector<Change2D>& changes);
   void DeliverCollisions(const std::vector<PendingContact>& contacts);
+  // Trigger enters, stays and exits, 3D (Collider) or 2D (Collider2D).
+  template <class C>
   void DeliverTriggers(const std::vector<TriggerChange>& changes);
-  void Deliver2D(const std::vector<Change2D>& changes);
   void FreeWhenEmpty();
 
   b2World world_;

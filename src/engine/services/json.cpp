@@ -1,5 +1,7 @@
 #include "platform/json.h"
 
+#include "platform/files.h"
+
 #include <spdlog/fmt/fmt.h>
 
 namespace engine {
@@ -42,6 +44,17 @@ std::optional<Json> ParseJson(std::string_view text, std::string* error) {
     Set(error, e.what());
   }
   return std::nullopt;
+}
+
+std::optional<Json> ReadJsonFile(const std::string& path, std::string* error, bool* unreadable) {
+  if (unreadable) *unreadable = false;
+  const std::optional<std::string> text = files::ReadAllText(path);
+  if (!text) {
+    if (unreadable) *unreadable = true;
+    Set(error, "cannot be read");
+    return std::nullopt;
+  }
+  return ParseJson(*text, error);
 }
 
 namespace json_detail {

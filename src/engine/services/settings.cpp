@@ -33,13 +33,13 @@ void Load(Store& store) {
     log::Error(fmt::format("settings: '{}' not found; no settings available", store.path));
     return;
   }
-  const std::optional<std::string> text = files::ReadAllText(store.path);
-  if (!text) {
+  std::string error;
+  bool unreadable = false;
+  const std::optional<Json> parsed = ReadJsonFile(store.path, &error, &unreadable);
+  if (unreadable) {
     log::Error(fmt::format("settings: cannot read '{}'; no settings available", store.path));
     return;
   }
-  std::string error;
-  const std::optional<Json> parsed = ParseJson(*text, &error);
   if (!parsed || !parsed->is_object()) {
     const std::string problem =
         parsed ? fmt::format("the top level is {}, not an object", parsed->type_name()) : "not valid JSON: " + error;

@@ -68,6 +68,6 @@ void AddProgressionEvent(ProgressionStatus status, const std::string& progressio
 
 const std::vector<ProgressionEvent>& Events() { return state().events; }
 
-void ResetForTests() { state() = State{}; }
+void ResetForNewRun() { state() = State{}; }
 
 }  // namespace sdk::analytics

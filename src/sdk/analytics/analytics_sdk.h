@@ -26,6 +26,6 @@ void AddProgressionEvent(ProgressionStatus status, const std::string& progressio
 // The events of this run, oldest first, and the file they are appended to.
 const std::vector<ProgressionEvent>& Events();
 std::string EventFilePath();
-void ResetForTests();
+void ResetForNewRun();
 
 }  // namespace sdk::analytics

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/game_module.h"
 #include "platform/json.h"
 #include "state/game_manager.h"
 #include "state/save_data.h"
@@ -12,12 +13,10 @@ class GameCommandsTest : public testing_support::RunnerTest {
  protected:
   void SetUp() override {
     options_.assetsDir = CURBSIDE_ASSETS_DIR;
-    GameManager::ResetForTests();
-    SaveData::Instance.reset();
+    game::ResetForNewRun();
   }
   void TearDown() override {
-    GameManager::ResetForTests();
-    SaveData::Instance.reset();
+    game::ResetForNewRun();
   }
   // The last JSON object printed.
   engine::Json LastReport() const {
@@ -35,13 +34,13 @@ TEST_F(GameCommandsTest, TaskAndLoseDriveTheLevelAndTheReportShowsTheController)
   EXPECT_EQ(report["KRT_GameController"]["ObjectivesLeft"], 1);
   EXPECT_EQ(report["KRT_GameController"]["LevelTime"], 59.0);
 
-  GameManager::ResetForTests();
+  GameManager::ResetForNewRun();
   GameManager::Instance().CurrentLevel = 16;
   ASSERT_EQ(Run("frames 2\nlose 0\nlose 0\nwait 1\ndump game\n"), runner::ExitCode::Ok);
   EXPECT_EQ(LastReport()["GameManager"]["GameStatus"], "Loose");
   EXPECT_TRUE(log_.Contains(engine::LogLevel::Warning, "Game loose being called multiple times !"));
 
-  GameManager::ResetForTests();
+  GameManager::ResetForNewRun();
   GameManager::Instance().CurrentLevel = 16;
   ASSERT_EQ(Run("frames 2\ntask\nwait 4\ndump game\n"), runner::ExitCode::Ok);
   report = LastReport();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "game/game_module.h"
 #include "platform/input.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
@@ -20,19 +21,16 @@ class ShippedScenesTest : public testing_support::RunnerTest {
  protected:
   void SetUp() override {
     options_.assetsDir = CURBSIDE_ASSETS_DIR;
-    engine::Input::ResetForTests();
-    GameManager::ResetForTests();
-    SaveData::Instance.reset();
+    game::ResetForNewRun();
   }
   void TearDown() override {
-    GameManager::ResetForTests();
-    SaveData::Instance.reset();
+    game::ResetForNewRun();
   }
   // Runs `script` from `scene` at `level`, then `check` while the session still stands.
   runner::ExitCode Play(const char* scene, int level, const std::string& script,
                         std::function<void()> check = [] {}) {
     options_.scene = scene;
-    GameManager::ResetForTests();
+    GameManager::ResetForNewRun();
     GameManager::Instance().CurrentLevel = level;
     check_ = std::move(check);
     return Run(script);

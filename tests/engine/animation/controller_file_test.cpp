@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 
 #include "animation_fixture.h"
@@ -15,6 +16,8 @@ struct BadFile {
   const char* text;  // null: no file at all
   const char* reason;
 };
+// Test output names the case, not its bytes.
+inline void PrintTo(const BadFile& c, std::ostream* os) { *os << c.label; }
 
 const BadFile kBadFiles[] = {
     {"missing", nullptr, "no file"},

@@ -271,11 +271,15 @@ namespace {
 struct FirstHolder : engine::Behaviour {};
 struct SecondHolder : engine::Behaviour {};
 
-// Two types registered under one name (test files each have their own helpers): scene
-// files get the one registered last.
-TEST(RegistryTest, ANameBelongsToTheTypeRegisteredUnderItLast) {
+// Two types registered under one name is reported; scene files get the one registered last
+// (test files each have their own helpers). The same type registered again is not an error.
+TEST(RegistryTest, ANameTakenByAnotherTypeIsReportedAndGoesToTheLaterOne) {
+  engine::LogCapture log;
   engine::RegisterComponent<FirstHolder>("SharedName");
+  engine::RegisterComponent<FirstHolder>("SharedName");
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
   engine::RegisterComponent<SecondHolder>("SharedName");
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "type name \"SharedName\" is registered a second time"));
   EXPECT_EQ(engine::Registry::Find("SharedName"), engine::Registry::Find(typeid(SecondHolder)));
   engine::RegisterComponent<FirstHolder>("SharedName");
   EXPECT_EQ(engine::Registry::Find("SharedName"), engine::Registry::Find(typeid(FirstHolder)));

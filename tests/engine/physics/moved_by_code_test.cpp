@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -24,6 +25,8 @@ struct MoveCase {
   std::string name;
   std::function<void(ParkingLot&)> bringTogether;
 };
+// Test output names the case, not its bytes.
+inline void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
 
 const MoveCase kMoves[] = {
     {"ZoneObject", [](ParkingLot& s) { s.zone->transform().set_localPosition({-5, 0, 0}); }},

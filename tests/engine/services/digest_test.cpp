@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -11,6 +12,8 @@ struct DigestVector {
   std::string input;
   const char* hex;
 };
+// Test output names the case, not its bytes.
+inline void PrintTo(const DigestVector& c, std::ostream* os) { *os << c.name; }
 
 class DigestSha256 : public ::testing::TestWithParam<DigestVector> {};
 

@@ -48,9 +48,9 @@ TEST_F(FilesTest, FailedWriteKeepsOldContentAndLeavesNoTemporaryFile) {
   };
   const std::string blocker = dir_ / "blocker";
   const Case cases[] = {
-      {"target is a folder", dir_ / "slot", dir_.Path(),
+      {"target is a folder", dir_ / "slot", dir_.str(),
        [&] { WriteRaw(dir_ / "slot/keep.txt", "kept"); }},
-      {"parent is a regular file", blocker + "/save.json", dir_.Path(), [&] { WriteRaw(blocker, "old"); }},
+      {"parent is a regular file", blocker + "/save.json", dir_.str(), [&] { WriteRaw(blocker, "old"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

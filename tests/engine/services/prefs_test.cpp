@@ -89,6 +89,8 @@ struct CorruptCase {
   std::vector<std::pair<std::string, int32_t>> surviving;
   std::vector<std::string> dropped;
 };
+// Test output names the case, not its bytes.
+inline void PrintTo(const CorruptCase& c, std::ostream* os) { *os << c.name; }
 
 class PrefsCorruptFile : public PrefsTest, public ::testing::WithParamInterface<CorruptCase> {};
 

@@ -11,6 +11,10 @@
 #include "platform/sequence.h"
 #include "platform/ui.h"
 
+namespace vehicles {
+class VehicleFollowCamera;
+}
+
 class SelectionController : public engine::Behaviour {
  public:
   // The spawner of the gameplay scene that started last; set at its scene start.
@@ -26,6 +30,9 @@ class SelectionController : public engine::Behaviour {
   void Awake() override;
   void Start() override;
 
+  // Parking-lot levels: hides the walking player's camera rig and switches the main camera
+  // from the character follow camera to the vehicle follow camera, which it returns.
+  vehicles::VehicleFollowCamera* HandCameraToVehicle();
   engine::GameObject* Spawn(engine::GameObject* vehicle, engine::Vec3 position, engine::Quat rotation);
   void Garrage();
   engine::Sequence Load_Scene(std::string Scene);

@@ -1,4 +1,4 @@
-#include "menus/selection_controller.h"
+#include "gameplay/selection_controller.h"
 
 #include <spdlog/fmt/fmt.h>
 
@@ -14,6 +14,7 @@
 #include "platform/transform.h"
 #include "state/game_manager.h"
 #include "state/preference_keys.h"
+#include "state/scenes.h"
 
 engine::Ref<SelectionController> SelectionController::instance;
 
@@ -50,17 +51,11 @@ void SelectionController::Start() {
     engine::log::Error("No vehicle templates in spawnableVehicles; no vehicle placed");
     return;
   }
-  if (GameManager::Instance().CurrentLevel <= 15) {
+  if (!IsParkingLotLevel(GameManager::Instance().CurrentLevel)) {
     spawned_ = Spawn(chosen, spawnPoint->position(), spawnPoint->rotation());
     return;
   }
-  if (Playerthird) Playerthird->SetActive(false);
-  vehicles::VehicleFollowCamera* vehicleCamera = nullptr;
-  if (engine::GameObject* camera = maincamera.get()) {
-    if (auto* follow = camera->GetComponent<vehicles::CharacterFollowCamera>()) follow->set_enabled(false);
-    vehicleCamera = camera->GetComponent<vehicles::VehicleFollowCamera>();
-    if (vehicleCamera) vehicleCamera->set_enabled(true);
-  }
+  vehicles::VehicleFollowCamera* vehicleCamera = HandCameraToVehicle();
   engine::GameObject* vehicle = Spawn(chosen, spawnPoint->position(), spawnPoint->rotation());
   spawned_ = vehicle;
   if (vehicleCamera) vehicleCamera->target = &vehicle->transform();
@@ -71,6 +66,16 @@ void SelectionController::Start() {
     if (manager->vehicleCamera && parts) manager->vehicleCamera->SetCameraViews(parts->cameraViews);
   }
   if (ai) ai->vehicleStatus = vehicles::VehicleStatus::Player;
+}
+
+vehicles::VehicleFollowCamera* SelectionController::HandCameraToVehicle() {
+  engine::SetActive(Playerthird, false);
+  engine::GameObject* camera = maincamera.get();
+  if (!camera) return nullptr;
+  if (auto* follow = camera->GetComponent<vehicles::CharacterFollowCamera>()) follow->set_enabled(false);
+  auto* vehicleCamera = camera->GetComponent<vehicles::VehicleFollowCamera>();
+  if (vehicleCamera) vehicleCamera->set_enabled(true);
+  return vehicleCamera;
 }
 
 engine::GameObject* SelectionController::Spawn(engine::GameObject* vehicle, engine::Vec3 position,
