@@ -58,7 +58,7 @@ std::vector<LevelResult> Autoplay(const AutoplayOptions& options, std::ostream& 
   if (!options.record.empty()) {
     recording.content = replay::ContentHash(options.base.assetsDir.empty() ? engine::Paths::AssetsDir() : options.base.assetsDir);
   }
-  StraightRoute planner;
+  const std::unique_ptr<RoutePlanner> planner = MakeRoutePlanner();
   std::vector<LevelResult> results;
   size_t next = 0;
   while (next < levels.size()) {
@@ -88,8 +88,8 @@ std::vector<LevelResult> Autoplay(const AutoplayOptions& options, std::ostream& 
     while (next < levels.size()) {
       const int level = levels[next];
       err << fmt::format("autoplay: level {} of {} ({})\n", next + 1, levels.size(), LevelName(level, options.night));
-      LevelPlayer player(session, planner, level);
-      results.push_back(PlayLevel(session, planner, player));
+      LevelPlayer player(session, *planner, level);
+      results.push_back(PlayLevel(session, *planner, player));
       ++next;
       const bool onward = results.back().outcome == Outcome::Won && next < levels.size() && levels[next] == level + 1;
       if (!onward || !player.PressNext()) break;

@@ -67,6 +67,22 @@ DriveCommand Drive(const CarState& car, const std::vector<engine::Vec3>& route, 
   // Speed: what the brakes can still shed before the goal, less in sharp turns.
   const float turnFactor = std::clamp(1.0f - std::abs(error) / 90.0f, 0.25f, 1.0f);
   float wanted = std::min({tuning.cruise * turnFactor, std::sqrt(2 * tuning.braking * std::max(distanceLeft - tuning.arrive * 0.5f, 0.0f)), limit});
+  // Turns ahead on the route: slow enough, early enough, to take each one.
+  {
+    float along = glm::length(Flat(route[waypoint] - car.position));
+    for (size_t i = waypoint; i + 1 < route.size() && along < 40; ++i) {
+      const engine::Vec3 in = Flat(route[i] - (i == waypoint ? car.position : route[i - 1]));
+      const engine::Vec3 out = Flat(route[i + 1] - route[i]);
+      if (glm::length(in) > 0.01f && glm::length(out) > 0.01f) {
+        const float turn = std::abs(HeadingError(in, out));
+        if (turn > 10) {
+          const float corner = std::max(tuning.cornerSpeed, tuning.cruise * (1.0f - turn / 90.0f));
+          wanted = std::min(wanted, std::sqrt(corner * corner + 2 * tuning.braking * along));
+        }
+      }
+      along += glm::length(out);
+    }
+  }
   if (reverse) wanted = std::min(wanted, 3.0f);
   const float speed = reverse ? -car.speed : car.speed;
   if (speed < -0.3f) {

@@ -22,6 +22,7 @@ struct DriveTuning {
   float braking = 5;         // deceleration planned for the stop, below what the brakes give
   float arrive = 0.35f;      // the goal is reached within this distance
   float lookAhead = 4;       // steering aims this far along the route
+  float cornerSpeed = 4.5f;  // through a right-angle turn
 };
 
 struct DriveCommand {

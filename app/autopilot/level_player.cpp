@@ -250,7 +250,7 @@ void LevelPlayer::DriveToObjective() {
   if (objective_.get() != point) {
     objective_ = point;
     const engine::Vec3 via = mark ? mark->transform().position() : goal;
-    route_ = planner_.Plan(car->transform().position(), mark ? &via : nullptr, goal);
+    route_ = planner_.Plan(car->transform().position(), car->transform().forward(), mark ? &via : nullptr, goal);
     waypoint_ = 0;
   }
   CarState state;

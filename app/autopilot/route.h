@@ -12,14 +12,19 @@ namespace autopilot {
 class RoutePlanner {
  public:
   virtual ~RoutePlanner() = default;
-  // Waypoints from `from` to `goal`, ending at `goal`; `via` (when set) is a point the car
-  // must pass on the way, such as a precise-stop mark.
-  virtual std::vector<engine::Vec3> Plan(const engine::Vec3& from, const engine::Vec3* via, const engine::Vec3& goal) = 0;
+  // Waypoints from `from` (the car heading along `heading`) to `goal`, ending at `goal`; `via`
+  // (when set) is a point the car must pass on the way, such as a precise-stop mark.
+  virtual std::vector<engine::Vec3> Plan(const engine::Vec3& from, const engine::Vec3& heading, const engine::Vec3* via,
+                                         const engine::Vec3& goal) = 0;
 };
 
 class StraightRoute final : public RoutePlanner {
  public:
-  std::vector<engine::Vec3> Plan(const engine::Vec3& from, const engine::Vec3* via, const engine::Vec3& goal) override;
+  std::vector<engine::Vec3> Plan(const engine::Vec3& from, const engine::Vec3& heading, const engine::Vec3* via,
+                                 const engine::Vec3& goal) override;
 };
+
+// The lane-graph router where the scene's road network covers the car, else straight lines.
+std::unique_ptr<RoutePlanner> MakeRoutePlanner();
 
 }  // namespace autopilot
