@@ -41,6 +41,7 @@ LevelResult PlayLevel(runner::Session& session, RoutePlanner& planner, LevelPlay
   result.outcome = outcome;
   result.timeLeft = player.timeLeft();
   result.note = player.note();
+  if (outcome != Outcome::Won) result.note += (result.note.empty() ? "" : "; ") + player.Whereabouts();
   result.simulatedSeconds = frames * static_cast<double>(session.options().frameTime);
   result.wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
   return result;

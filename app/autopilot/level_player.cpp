@@ -253,6 +253,8 @@ void LevelPlayer::DriveToObjective() {
     route_ = planner_.Plan(car->transform().position(), car->transform().forward(), mark ? &via : nullptr, goal);
     waypoint_ = 0;
   }
+  lastCar_ = car->transform().position();
+  drove_ = true;
   CarState state;
   state.position = car->transform().position();
   state.forward = car->transform().forward();
@@ -262,6 +264,13 @@ void LevelPlayer::DriveToObjective() {
   const DriveCommand command = Drive(state, route_, waypoint_, tuning_, TrafficLimit(*car, tuning_.cruise));
   waypoint_ = command.waypoint;
   session_.pad().QueueDrive(session_.backend(), command.input);
+}
+
+std::string LevelPlayer::Whereabouts() const {
+  if (!drove_) return "never drove";
+  if (!objective_ || route_.empty()) return "no objective to drive to";
+  return fmt::format("car {:.1f} m from {} (route of {} points)", glm::length(Flat(route_.back() - lastCar_)),
+                     engine::scene_io::PathOf(*objective_), route_.size());
 }
 
 bool LevelPlayer::PressNext() {

@@ -31,6 +31,8 @@ class LevelPlayer {
   int level() const { return level_; }
   float timeLeft() const { return timeLeft_; }
   const std::string& note() const { return note_; }
+  // Where the car was left, for a level not won: how far from which objective.
+  std::string Whereabouts() const;
 
  private:
   void Press(const engine::GameObject& button);
@@ -54,6 +56,8 @@ class LevelPlayer {
   engine::Ref<engine::GameObject> objective_;
   std::vector<engine::Vec3> route_;
   size_t waypoint_ = 0;
+  engine::Vec3 lastCar_{0, 0, 0};
+  bool drove_ = false;
   DriveTuning tuning_;
 };
 
