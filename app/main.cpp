@@ -1,11 +1,14 @@
 // curbside: the game. `--headless` plays it with no window, following a scenario script;
 // `--autoplay` lets the autopilot play levels; `--record` and `--replay` keep and check runs.
+#include <sys/stat.h>
+
 #include <CLI/CLI.hpp>
 #include <fstream>
 #include <iostream>
 
 #include "autopilot/autoplay.h"
 #include "autopilot/level_list.h"
+#include "runner/numbers.h"
 #include "engine/backend/desktop_backend.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -17,6 +20,31 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: curbside --headless [--scene NAME] [--script FILE|-] [--data-dir DIR] [--config-dir DIR]\n"
+    "                [--assets DIR] [--seed N] [--max-seconds S] [--offline] [--record FILE]\n"
+    "       curbside --headless --autoplay [LEVELS] [--night] [--seed N] [--record FILE]\n"
+    "       curbside --headless --replay FILE\n";
+
+int BadArguments(const std::string& message) {
+  std::cerr << "curbside: " << message << "\n" << kUsage;
+  return static_cast<int>(runner::ExitCode::ScriptError);
+}
+
+// A script must be a file or a stream: a folder reads as empty and would pass for success.
+bool IsReadableScript(const std::string& path, std::string& problem) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    problem = "cannot read script " + path;
+    return false;
+  }
+  if (S_ISDIR(info.st_mode)) {
+    problem = "script " + path + " is a folder";
+    return false;
+  }
+  return true;
+}
+
 int RunAutoplay(const runner::Options& options, const std::string& levels, bool night, const std::string& record) {
   autopilot::AutoplayOptions autoplay;
   autoplay.base = options;
@@ -24,13 +52,23 @@ int RunAutoplay(const runner::Options& options, const std::string& levels, bool 
   autoplay.record = record;
   std::string error;
   if (!levels.empty() && levels != "all" && !autopilot::ParseLevelList(levels, autoplay.levels, error)) {
-    std::cerr << "curbside: " << error << "\n";
-    return static_cast<int>(runner::ExitCode::ScriptError);
+    return BadArguments(error);
   }
   engine::log::SetConsoleOutput(false);  // the table is the output
   const auto results = autopilot::Autoplay(autoplay, std::cerr, error);
   if (!error.empty()) std::cerr << "curbside: " << error << "\n";
   return autopilot::PrintResults(results, night, std::cout);
+}
+
+runner::ExitCode RunScript(runner::Session& session, const std::string& path) {
+  if (path.empty()) return session.RunUnscripted();
+  if (path == "-") return session.RunScript(std::cin, "<stdin>");
+  std::ifstream script(path);
+  if (!script) {
+    std::cerr << "curbside: cannot read script " << path << "\n";
+    return runner::ExitCode::ScriptError;
+  }
+  return session.RunScript(script, path);
 }
 
 // A script run, recorded at the backend seam into `record`.
@@ -39,21 +77,12 @@ int RunScriptRecorded(runner::Options options, const std::string& record) {
   replay::SessionStart start;
   start.seed = options.seed;
   start.scene = options.scene;
-  runner::Session* running = nullptr;
   recorder.Attach(options);
   runner::Session session(options, std::cout, std::cerr);
-  running = &session;
   replay::ReadStartFiles(start, engine::files::PersistentDataPath(), engine::Paths::ConfigDir());
-  recorder.Observe(*running);
+  recorder.Observe(session);
   if (!session.Start()) return static_cast<int>(runner::ExitCode::StartFailed);
-  runner::ExitCode code = runner::ExitCode::ScriptError;
-  if (options.script == "-") {
-    code = session.RunScript(std::cin, "<stdin>");
-  } else if (std::ifstream script(options.script); script) {
-    code = session.RunScript(script, options.script);
-  } else {
-    std::cerr << "curbside: cannot read script " << options.script << "\n";
-  }
+  const runner::ExitCode code = RunScript(session, options.script);
   replay::ReplayFile file;
   file.content = replay::ContentHash(engine::Paths::AssetsDir());
   file.sessions.push_back(recorder.Take(start, options.frameTime));
@@ -68,6 +97,7 @@ int main(int argc, char** argv) {
   CLI::App app{"Curbside, a city driving game"};
   runner::Options options;
   bool headless = false;
+  std::string seed, maxSeconds;
   std::string autoplayLevels;
   bool night = false;
   std::string record;
@@ -78,24 +108,45 @@ int main(int argc, char** argv) {
   app.add_option("--data-dir", options.dataDir, "persistent-data folder (default: XDG data home)");
   app.add_option("--config-dir", options.configDir, "preference folder (default: XDG config home)");
   app.add_option("--assets", options.assetsDir, "assets folder");
-  app.add_option("--seed", options.seed, "random seed");
+  app.add_option("--seed", seed, "random seed");
   app.add_flag("--offline", options.offline, "start with no network, so the first scene already sees none");
-  app.add_option("--max-seconds", options.maxSeconds, "stop after this much play time")->check(CLI::PositiveNumber);
+  app.add_option("--max-seconds", maxSeconds, "stop after this much play time");
   auto* autoplay = app.add_option("--autoplay", autoplayLevels,
                                   "let the autopilot play LEVELS (e.g. 1-5,16; default: every level)")
                        ->expected(0, 1);
   app.add_flag("--night", night, "with --autoplay: the night levels");
   app.add_option("--record", record, "write the run's seed, content hash and every input to FILE");
   app.add_option("--replay", replayFile, "play FILE back and check its state hashes")->excludes("--record");
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::Success& e) {
+    return app.exit(e);  // --help
+  } catch (const CLI::ParseError& e) {
+    return BadArguments(e.what());
+  }
 
+  long long seedValue = 0;
+  if (!seed.empty()) {
+    if (!runner::ParseInteger(seed, seedValue) || seedValue < 0) {
+      return BadArguments("--seed must be a whole number, 0 or more, not \"" + seed + "\"");
+    }
+    options.seed = static_cast<uint64_t>(seedValue);
+  }
+  if (!maxSeconds.empty() && (!runner::ParseNumber(maxSeconds, options.maxSeconds) || options.maxSeconds <= 0)) {
+    return BadArguments("--max-seconds must be a finite number above 0, not \"" + maxSeconds + "\"");
+  }
   if (!headless) {
     engine::DesktopBackend desktop;
     std::string error;
     if (!desktop.Open(error)) {
       std::cerr << "curbside: " << error << "\n";
-      return 2;
+      return static_cast<int>(runner::ExitCode::ScriptError);
     }
+  }
+  std::string problem;
+  if (!options.script.empty() && options.script != "-" && !IsReadableScript(options.script, problem)) {
+    std::cerr << "curbside: " << problem << "\n";
+    return static_cast<int>(runner::ExitCode::ScriptError);
   }
   game::ResetForNewRun();
   if (!replayFile.empty()) {
@@ -107,11 +158,5 @@ int main(int argc, char** argv) {
 
   runner::Session session(options, std::cout, std::cerr);
   if (!session.Start()) return static_cast<int>(runner::ExitCode::StartFailed);
-  if (options.script == "-") return static_cast<int>(session.RunScript(std::cin, "<stdin>"));
-  std::ifstream script(options.script);
-  if (!script) {
-    std::cerr << "curbside: cannot read script " << options.script << "\n";
-    return static_cast<int>(runner::ExitCode::ScriptError);
-  }
-  return static_cast<int>(session.RunScript(script, options.script));
+  return static_cast<int>(RunScript(session, options.script));
 }

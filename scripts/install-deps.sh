@@ -5,6 +5,8 @@ packages=(
   cmake ninja-build g++ pkg-config
   nlohmann-json3-dev libssl-dev libpugixml-dev libbox2d-dev libglm-dev
   libspdlog-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev
+  libsdl2-mixer-dev python3
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -46,7 +46,7 @@ bool SplitWords(std::string_view line, Args& words, std::string& error) {
   size_t i = 0;
   while (i < line.size()) {
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-    if (i >= line.size()) break;
+    if (i >= line.size() || line[i] == '#') break;  // a comment, unless inside quotes
     std::string word;
     if (line[i] == '"') {
       const size_t end = line.find('"', i + 1);
@@ -57,7 +57,7 @@ bool SplitWords(std::string_view line, Args& words, std::string& error) {
       word = std::string(line.substr(i + 1, end - i - 1));
       i = end + 1;
     } else {
-      while (i < line.size() && line[i] != ' ' && line[i] != '\t') word += line[i++];
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '#') word += line[i++];
     }
     words.push_back(std::move(word));
   }

@@ -29,7 +29,8 @@ struct DumpSubject {
 };
 const std::vector<DumpSubject>& DumpSubjects();
 const Command* FindCommand(std::string_view name);
-// Splits a script line into words; "quoted words" may hold spaces.
+// Splits a script line into words; "quoted words" may hold spaces and '#'; elsewhere '#'
+// starts a comment.
 bool SplitWords(std::string_view line, Args& words, std::string& error);
 
 // Command bodies, by area.

@@ -1,5 +1,4 @@
 // The engine-level script commands: time, input, preferences, scenes, dumps.
-#include <charconv>
 #include <ostream>
 #include <spdlog/fmt/fmt.h>
 
@@ -10,28 +9,15 @@
 #include "platform/prefs.h"
 #include "platform/ui.h"
 #include "runner/command_table.h"
+#include "runner/numbers.h"
 #include "runner/session.h"
 
 namespace runner {
 
-namespace {
-bool ParseNumber(const std::string& text, double& out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end;
-}
-
-bool ParseInt(const std::string& text, long long& out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end;
-}
-}  // namespace
-
 bool WaitCommand(Session& session, const Args& args, std::string& error) {
   double seconds = 0;
   if (!ParseNumber(args[0], seconds) || seconds < 0) {
-    error = fmt::format("expected a number of seconds, got \"{}\"", args[0]);
+    error = fmt::format("expected a number of seconds (finite, 0 or more), got \"{}\"", args[0]);
     return false;
   }
   session.RunSeconds(seconds);
@@ -40,7 +26,7 @@ bool WaitCommand(Session& session, const Args& args, std::string& error) {
 
 bool FramesCommand(Session& session, const Args& args, std::string& error) {
   long long count = 0;
-  if (!ParseInt(args[0], count) || count < 0) {
+  if (!ParseInteger(args[0], count) || count < 0) {
     error = fmt::format("expected a frame count, got \"{}\"", args[0]);
     return false;
   }
@@ -95,7 +81,7 @@ bool NetworkCommand(Session& session, const Args& args, std::string& error) {
 bool PrefCommand(Session& session, const Args& args, std::string& error) {
   if (args[0] == "set" && args.size() == 3) {
     long long number = 0;
-    if (ParseInt(args[2], number) && number >= INT32_MIN && number <= INT32_MAX) {
+    if (ParseInteger(args[2], number) && number >= INT32_MIN && number <= INT32_MAX) {
       engine::Prefs::SetInt(args[1], static_cast<int32_t>(number));
     } else {
       engine::Prefs::SetString(args[1], args[2]);

@@ -1,12 +1,13 @@
 // Script commands that drive a level's outcome through the game-state singleton, and the
 // game's state report.
 #include <algorithm>
-#include <charconv>
+#include <cstdint>
 #include <spdlog/fmt/fmt.h>
 
 #include "gameplay/krt_game_controller.h"
 #include "menus/krt_player_selection.h"
 #include "runner/command_table.h"
+#include "runner/numbers.h"
 #include "runner/session.h"
 #include "state/game_manager.h"
 #include "state/game_state_dump.h"
@@ -19,16 +20,12 @@ bool TaskCommand(Session&, const Args&, std::string&) {
 }
 
 bool LoseCommand(Session&, const Args& args, std::string& error) {
-  int reason = 0;
-  if (!args.empty()) {
-    const char* end = args[0].data() + args[0].size();
-    auto [ptr, ec] = std::from_chars(args[0].data(), end, reason);
-    if (ec != std::errc() || ptr != end) {
-      error = fmt::format("expected a reason index, got \"{}\"", args[0]);
-      return false;
-    }
+  long long reason = 0;
+  if (!args.empty() && (!ParseInteger(args[0], reason) || reason < INT32_MIN || reason > INT32_MAX)) {
+    error = fmt::format("expected a reason index, got \"{}\"", args[0]);
+    return false;
   }
-  GameManager::Instance().GameLoose(reason);
+  GameManager::Instance().GameLoose(static_cast<int>(reason));
   return true;
 }
 

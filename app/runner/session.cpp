@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <istream>
+#include <limits>
 #include <ostream>
 #include <spdlog/fmt/fmt.h>
 
@@ -76,9 +77,36 @@ bool Session::StepFrame() {
 
 void Session::RunSeconds(double seconds) {
   // Count frames rather than add floats, so "wait 4" is the same number of frames every run.
-  const long frames = std::lround(seconds / backend_->frameTime());
-  RunFrames(frames);
+  // A wait longer than any run lasts until the run stops.
+  const double frames = std::round(seconds / backend_->frameTime());
+  RunFrames(frames >= 1e18 ? std::numeric_limits<long>::max() : static_cast<long>(frames));
 }
+
+ExitCode Session::RunUnscripted() {
+  err_ << fmt::format("curbside: no --script given; running until --max-seconds {} or a quit\n", options_.maxSeconds);
+  RunFrames(std::numeric_limits<long>::max());
+  out_.flush();
+  return ExitCode::Ok;
+}
+
+namespace {
+
+enum class LineRead { Line, End, TooLong, Failed };
+
+// One line, at most `limit` characters, without its line break.
+LineRead ReadLine(std::istream& in, std::string& line, std::size_t limit) {
+  line.clear();
+  std::istream::int_type c;
+  while ((c = in.get()) != std::istream::traits_type::eof()) {
+    if (c == '\n') return LineRead::Line;
+    if (line.size() >= limit) return LineRead::TooLong;
+    line.push_back(static_cast<char>(c));
+  }
+  if (in.bad()) return LineRead::Failed;
+  return line.empty() ? LineRead::End : LineRead::Line;
+}
+
+}  // namespace
 
 void Session::RunFrames(long count) {
   for (long i = 0; i < count && StepFrame(); ++i) {
@@ -88,10 +116,18 @@ void Session::RunFrames(long count) {
 ExitCode Session::RunScript(std::istream& script, const std::string& scriptName) {
   std::string line;
   int number = 0;
-  while (!stopped_ && std::getline(script, line)) {
+  while (!stopped_) {
+    const LineRead read = ReadLine(script, line, kMaxLineLength);
+    if (read == LineRead::End) break;
     ++number;
-    const size_t hash = line.find('#');
-    if (hash != std::string::npos) line.erase(hash);
+    if (read == LineRead::Failed) {
+      err_ << fmt::format("{}:{}: the script cannot be read\n", scriptName, number);
+      return ExitCode::ScriptError;
+    }
+    if (read == LineRead::TooLong) {
+      err_ << fmt::format("{}:{}: line longer than {} characters\n", scriptName, number, kMaxLineLength);
+      return ExitCode::ScriptError;
+    }
     Args words;
     std::string error;
     if (!SplitWords(line, words, error)) {

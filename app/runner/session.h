@@ -1,6 +1,7 @@
 #pragma once
 // A headless run: the engine on the headless backend (fixed frame time, no window), driven
 // by a scenario script.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -16,7 +17,7 @@ namespace runner {
 
 struct Options {
   std::string scene;        // empty: build position 0
-  std::string script = "-"; // a file, or - for standard input
+  std::string script;       // a file, - for standard input, or empty: no script
   std::string dataDir;      // empty: the XDG default
   std::string configDir;
   std::string assetsDir;
@@ -38,6 +39,11 @@ class Session {
   // Loads the first scene; false when there is none to load.
   bool Start();
   ExitCode RunScript(std::istream& script, const std::string& scriptName);
+  // With no script: frames until --max-seconds or until the game quits.
+  ExitCode RunUnscripted();
+
+  // Longer script lines are refused, so an endless stream cannot fill memory.
+  static constexpr std::size_t kMaxLineLength = 4096;
 
   // Runs frames until `seconds` of unscaled time have passed (or the run must stop).
   void RunSeconds(double seconds);

@@ -1,7 +1,6 @@
 // Driving from scripts: held drive input, getting in and out, and a report of every body.
 #include <spdlog/fmt/fmt.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "engine/core/scene_io.h"
@@ -10,15 +9,15 @@
 #include "platform/physics.h"
 #include "platform/transform.h"
 #include "runner/command_table.h"
+#include "runner/numbers.h"
 #include "runner/session.h"
 
 namespace runner {
 
 namespace {
 bool ParseValue(const std::string& text, float low, float high, float& out, std::string& error) {
-  char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || value < low || value > high) {
+  double value = 0;
+  if (!ParseNumberIn(text, low, high, value)) {
     error = fmt::format("\"{}\" is not a number from {} to {}", text, low, high);
     return false;
   }

@@ -1,6 +1,7 @@
 #include "ads/register_ad_types.h"
 
 #include "ads/ad_manager.h"
+#include "ads/ad_placeholders.h"
 #include "ads/gdpr.h"
 #include "ads/gdpr_with_internet.h"
 #include "ads/mrec_control.h"
@@ -45,6 +46,17 @@ void RegisterAdTypes() {
   RegisterComponent<GdprWithInternet>("GdprWithInternet")
       .Op("CalledAGainToInilization", &GdprWithInternet::CalledAGainToInilization);
   RegisterComponent<MrecControl>("MrecControl");
+  RegisterComponent<AdPlaceholders>("AdPlaceholders")
+      .Field("Banner", &AdPlaceholders::Banner)
+      .Field("Mrec", &AdPlaceholders::Mrec)
+      .Field("Interstitial", &AdPlaceholders::Interstitial)
+      .Field("Rewarded", &AdPlaceholders::Rewarded)
+      .Field("InterstitialTimer", &AdPlaceholders::InterstitialTimer)
+      .Field("RewardedTimer", &AdPlaceholders::RewardedTimer)
+      .Op("ClickBanner", &AdPlaceholders::ClickBanner)
+      .Op("ClickMrec", &AdPlaceholders::ClickMrec)
+      .Op("ClickInterstitial", &AdPlaceholders::ClickInterstitial)
+      .Op("ClickRewarded", &AdPlaceholders::ClickRewarded);
   RegisterComponent<levelselectionads>("levelselectionads");
   RegisterComponent<GAHyperBidIntegration>("GAHyperBidIntegration");
 }

@@ -7,6 +7,7 @@
 #include "engine/builtin_types.h"
 #include "engine/core/scene_io.h"
 #include "engine/physics/physics_world.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 
@@ -25,6 +26,10 @@ Engine::Engine(std::unique_ptr<Backend> backend, RuntimeOptions options) : backe
 }
 
 Engine::~Engine() {
+  // A save that failed earlier gets a last chance before the process ends.
+  if (const std::size_t waiting = files::RetryDeferredWrites()) {
+    log::Error(fmt::format("files: {} file(s) could not be saved before quitting", waiting));
+  }
   // The objects go first: their colliders still let go of the world as they die.
   runtime_.reset();
   physics_.reset();

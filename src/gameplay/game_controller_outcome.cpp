@@ -100,6 +100,9 @@ engine::Sequence KRT_GameController::OnLevelStatus() {
     } else {
       UpdateLevel2();
     }
+    // The win's cash was paid into the preferences this frame; put it on disk with the unlock,
+    // so a kill before the end of the frame cannot keep one without the other.
+    engine::Prefs::Flush();
     co_await engine::WaitForSeconds{GameWinDelay};
     engine::SetActive(currentLevel == PlayableLevels ? Game_Elements.FinalComplete : Game_Elements.LevelComplete, true);
     if (auto* analytics = GameAnalyticsInitializer::instance.get()) {

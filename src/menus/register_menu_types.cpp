@@ -8,6 +8,7 @@
 #include "menus/menu_panel.h"
 #include "menus/scene_link.h"
 #include "menus/selection_example.h"
+#include "menus/settings_panel.h"
 #include "platform/registry.h"
 
 void RegisterMenuTypes() {
@@ -15,6 +16,30 @@ void RegisterMenuTypes() {
   using engine::RegisterRecord;
   RegisterComponent<MenuPanel>("MenuPanel").Op("Open", &MenuPanel::Open).Op("Close", &MenuPanel::Close);
   RegisterComponent<SceneLink>("SceneLink").Field("Scene", &SceneLink::Scene).Op("Load", &SceneLink::Load);
+
+  RegisterComponent<SettingsPanel>("SettingsPanel")
+      .Field("Panel", &SettingsPanel::Panel)
+      .Field("MusicSlider", &SettingsPanel::MusicSlider)
+      .Field("EffectsSlider", &SettingsPanel::EffectsSlider)
+      .Field("SensitivitySlider", &SettingsPanel::SensitivitySlider)
+      .Field("MusicText", &SettingsPanel::MusicText)
+      .Field("EffectsText", &SettingsPanel::EffectsText)
+      .Field("ControlModeText", &SettingsPanel::ControlModeText)
+      .Field("SensitivityText", &SettingsPanel::SensitivityText)
+      .Field("AutoAccelerateText", &SettingsPanel::AutoAccelerateText)
+      .Field("CameraViewText", &SettingsPanel::CameraViewText)
+      .Field("MinimapText", &SettingsPanel::MinimapText)
+      .Field("FullscreenText", &SettingsPanel::FullscreenText)
+      .Op("Open", &SettingsPanel::Open)
+      .Op("Close", &SettingsPanel::Close)
+      .Op("MusicVolumeStep", &SettingsPanel::MusicVolumeStep)
+      .Op("EffectsVolumeStep", &SettingsPanel::EffectsVolumeStep)
+      .Op("SensitivityStep", &SettingsPanel::SensitivityStep)
+      .Op("NextControlMode", &SettingsPanel::NextControlMode)
+      .Op("ToggleAutoAccelerate", &SettingsPanel::ToggleAutoAccelerate)
+      .Op("NextCameraView", &SettingsPanel::NextCameraView)
+      .Op("ToggleMinimap", &SettingsPanel::ToggleMinimap)
+      .Op("ToggleFullscreen", &SettingsPanel::ToggleFullscreen);
 
   RegisterComponent<KRT_SplashScreen>("KRT_SplashScreen")
       .Field("NextScene", &KRT_SplashScreen::NextScene)

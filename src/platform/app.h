@@ -41,6 +41,9 @@ class Application {
   static void SetTargetFrameRate(int fps);
   static int VSyncCount();  // 1 by default: one frame per display refresh
   static void SetVSyncCount(int count);
+  // Fullscreen as the game asks for it; the desktop window follows it, headless only records.
+  static bool Fullscreen();
+  static void SetFullscreen(bool fullscreen);
   static int SleepTimeout();  // kSleepNever keeps the screen on
   static void SetSleepTimeout(int timeout);
 

@@ -4,10 +4,14 @@
 // Failures are logged with the path and the OS reason and reported through the
 // return value; nothing here throws.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
 namespace engine::files {
+
+// Saves and preferences are small; anything larger is damage, not data.
+inline constexpr std::size_t kMaxStoreFileBytes = 1024 * 1024;
 
 // Paths::DataDir(), without a trailing separator.
 std::string PersistentDataPath();
@@ -17,9 +21,28 @@ char PathSeparator();
 // ask Exists first when absence matters); any other failure is logged.
 std::optional<std::string> ReadAllText(const std::string& path);
 
+// A read that tells an I/O failure (the disk, permissions) apart from a file that is too
+// large to be what the caller expects. Nothing is logged: the caller knows what the file is.
+struct ReadResult {
+  enum class Status { Ok, Missing, Unreadable, TooLarge };
+  Status status = Status::Missing;
+  std::string text;    // the content when Ok
+  std::string reason;  // the OS reason when Unreadable or TooLarge
+};
+ReadResult ReadBounded(const std::string& path, std::size_t maxBytes);
+
 // Replaces the file atomically: a crash or a failure leaves either the old
 // content or the new one, never a mix. Creates the parent folder on demand.
+// A failure that repeats for the same path is logged once, then as a count now
+// and then, then as a recovery.
 bool WriteAllText(const std::string& path, const std::string& content);
+
+// WriteAllText, and on failure keeps the content to be written again by RetryDeferredWrites.
+// A later write or delete of the same path drops the kept content.
+bool WriteAllTextOrDefer(const std::string& path, const std::string& content);
+// Writes what failed before (the engine calls this at scene changes and at shut-down).
+// Returns the number of files still waiting.
+std::size_t RetryDeferredWrites();
 
 // True for a regular file (following links); folders do not count.
 bool Exists(const std::string& path);
@@ -29,5 +52,12 @@ bool Delete(const std::string& path);
 
 // Moves a file, replacing any file at `to`; creates the parent folder of `to`.
 bool Rename(const std::string& from, const std::string& to);
+
+// Moves a file to `path + suffix`, or `path + suffix + ".N"` for the first free N, never
+// replacing an existing file. Returns the new path, or empty (logged) when it could not move.
+std::string KeepAside(const std::string& path, const std::string& suffix);
+
+// Removes `path + ".tmp.*"` files that an interrupted WriteAllText left behind. Returns how many.
+int RemoveStaleTemporaries(const std::string& path);
 
 }  // namespace engine::files

@@ -23,8 +23,11 @@ std::string ToPrettyText(const Json& value);
 // Never throws; on failure `error` gets a message with line and column.
 std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr);
 
+// Data files of ours are small; anything larger than this is a mistake, not data.
+constexpr std::size_t kMaxJsonFileBytes = 16 * 1024 * 1024;
+
 // A whole file parsed as JSON. Never throws. On failure `error` says why: "cannot be read"
-// (missing, a folder, no permission; `unreadable` is then set) or the parse message.
+// (missing, a folder, no permission, too large; `unreadable` is then set) or the parse message.
 std::optional<Json> ReadJsonFile(const std::string& path, std::string* error = nullptr, bool* unreadable = nullptr);
 
 namespace json_detail {

@@ -37,6 +37,11 @@ engine::Json DumpGameState(const std::vector<std::string>& vehicleNames) {
     prefs[key] = StoredValue(key);
   }
   out["Prefs"] = prefs;
+  engine::Json settings = engine::Json::object();
+  for (const IntPreference& preference : pref_keys::kSettingKeys) {
+    settings[std::string(preference.key)] = preference.Get();
+  }
+  out["Settings"] = settings;
   engine::Json vehicles = engine::Json::object();
   for (const std::string& name : vehicleNames) vehicles[name] = StoredValue(name);
   out["VehiclePrefs"] = vehicles;

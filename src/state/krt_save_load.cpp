@@ -24,22 +24,33 @@ struct FileRead {
   bool hasHash = false;
 };
 
+// Why a save file cannot be used: its content (damage), or the disk refusing to read it.
+struct Problem {
+  bool unreadable = false;
+  std::string what;
+};
+
 // Reads the file into a copy of `base`; nullopt with `problem` set when it cannot be trusted
 // as a save file at all.
-std::optional<FileRead> ReadSaveFile(const std::string& path, const SaveData& base, std::string& problem) {
-  const std::optional<std::string> text = engine::files::ReadAllText(path);
-  if (!text) {
-    problem = "the file cannot be read";
+std::optional<FileRead> ReadSaveFile(const std::string& path, const SaveData& base, Problem& problem) {
+  using Status = engine::files::ReadResult::Status;
+  const engine::files::ReadResult file = engine::files::ReadBounded(path, engine::files::kMaxStoreFileBytes);
+  if (file.status == Status::Unreadable || file.status == Status::Missing) {
+    problem = {true, file.status == Status::Missing ? "it vanished while being read" : file.reason};
+    return std::nullopt;
+  }
+  if (file.status == Status::TooLarge) {
+    problem.what = "too large: " + file.reason;
     return std::nullopt;
   }
   std::string parseError;
-  const std::optional<engine::Json> json = engine::ParseJson(*text, &parseError);
+  const std::optional<engine::Json> json = engine::ParseJson(file.text, &parseError);
   if (!json) {
-    problem = "not valid JSON: " + parseError;
+    problem.what = "not valid JSON: " + parseError;
     return std::nullopt;
   }
   FileRead read{base, false};
-  if (!ReadSaveData(*json, read.record, problem)) return std::nullopt;
+  if (!ReadSaveData(*json, read.record, problem.what)) return std::nullopt;
   read.hasHash = json->contains("hashOfSaveData");
   return read;
 }
@@ -58,9 +69,9 @@ void KRT_SaveLoad::SaveProgress() {
     return;
   }
   record.hashOfSaveData = hash;
-  if (!engine::files::WriteAllText(path, SaveDataToCanonicalText(record))) {
+  if (!engine::files::WriteAllTextOrDefer(path, SaveDataToCanonicalText(record))) {
     engine::log::Error(fmt::format("Progress not saved to '{}'; it is kept in memory and saved again "
-                                   "at the next save",
+                                   "at the next save, scene change or quit",
                                    path));
   }
 }
@@ -75,13 +86,14 @@ std::string KRT_SaveLoad::SaveObjectJSON() { return SaveDataToCanonicalText(Save
 void KRT_SaveLoad::LoadProgress() {
   CurrentRecord("LoadProgress");
   const std::string path = GetSavePath();
+  engine::files::RemoveStaleTemporaries(path);
   if (!engine::files::Exists(path)) {
     engine::log::Info("New Game Creation Successful --> " + path);
     SaveProgress();
     return;
   }
 
-  std::string problem;
+  Problem problem;
   if (std::optional<FileRead> read = ReadSaveFile(path, *SaveData::Instance, problem)) {
     *SaveData::Instance = read->record;
     const std::string expected = HashGenerator(SaveObjectJSON());
@@ -95,19 +107,22 @@ void KRT_SaveLoad::LoadProgress() {
       engine::log::Warning("Save file modification detected, Resetting your progress !");
     }
   } else {
-    // Unverifiable like a modified file, but the player's file is kept aside, not deleted.
-    const std::string aside = path + kCorruptSuffix;
-    engine::log::Error(fmt::format("Save file '{}' is unusable ({}); it is kept as '{}' and your "
-                                   "progress is reset",
-                                   path, problem, aside));
+    // Unverifiable like a modified file, but the player's file is kept aside, never deleted
+    // and never written over, so a later repair or a retry can still get the progress back.
     SaveData::Instance = std::make_unique<SaveData>();
-    if (engine::files::Rename(path, aside)) {
-      SaveProgress();
+    const std::string aside =
+        engine::files::KeepAside(path, problem.unreadable ? kUnreadableSuffix : kCorruptSuffix);
+    const std::string kept = aside.empty() ? std::string("it could not be moved aside and is left in place")
+                                           : fmt::format("it is kept as '{}'", aside);
+    if (problem.unreadable) {
+      engine::log::Error(fmt::format("Save file '{}' cannot be read ({}): a disk or permission problem, "
+                                     "not damage; {}, and this run starts from fresh progress",
+                                     path, problem.what, kept));
     } else {
-      engine::log::Error(fmt::format("Save file '{}' could not be moved aside; it is left in place "
-                                     "until the next save",
-                                     path));
+      engine::log::Error(fmt::format("Save file '{}' is damaged ({}); {}, and your progress is reset", path,
+                                     problem.what, kept));
     }
+    if (!aside.empty()) SaveProgress();
   }
   engine::log::Info("Game Load Successful --> " + path);
 }

@@ -11,8 +11,10 @@ class KRT_SaveLoad {
   KRT_SaveLoad() = delete;
 
   static constexpr const char* kFileName = "SavedGame.json";
-  // Where a save file that could not be read is kept, beside the new one.
+  // Where a damaged save file is kept, beside the new one (numbered from the second on).
   static constexpr const char* kCorruptSuffix = ".corrupt";
+  // Where a save file the disk refused to read is kept.
+  static constexpr const char* kUnreadableSuffix = ".unreadable";
 
   static void SaveProgress();
   static SaveData SaveObjectCreator();

@@ -29,6 +29,23 @@ inline constexpr IntPreference onceInternet{"onceInternet", 0};
 inline constexpr std::array<IntPreference, 7> kIntegerKeys = {
     Cash, DayNight, SelectedIndex, talvek, result_gdpr, result_gdpr_sdk, onceInternet};
 
+// The player's settings. Keys of our own, apart from the ones above; volumes and the steering
+// sensitivity are percentages.
+inline constexpr IntPreference MusicVolume{"MusicVolume", 80};
+inline constexpr IntPreference EffectsVolume{"EffectsVolume", 100};
+// 1 keyboard or gamepad, 2 on-screen touch controls (the input controller's control modes).
+inline constexpr IntPreference ControlMode{"ControlMode", 1};
+inline constexpr IntPreference SteeringSensitivity{"SteeringSensitivity", 100};
+inline constexpr IntPreference AutoAccelerate{"AutoAccelerate", 0};
+// -1 behind the car, else the car's switchable view of that number.
+inline constexpr IntPreference CameraView{"CameraView", -1};
+inline constexpr IntPreference MinimapShown{"MinimapShown", 1};
+inline constexpr IntPreference Fullscreen{"Fullscreen", 0};
+
+inline constexpr std::array<IntPreference, 8> kSettingKeys = {
+    MusicVolume, EffectsVolume, ControlMode, SteeringSensitivity, AutoAccelerate, CameraView, MinimapShown,
+    Fullscreen};
+
 }  // namespace pref_keys
 
 // One string key per vehicle name: "Unlocked" once bought, empty when missing. Vehicles with

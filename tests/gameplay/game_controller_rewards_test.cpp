@@ -80,3 +80,26 @@ TEST_F(ControllerRewardsTest, OnlyTheHighestOpenLevelOfTheModeUnlocksTheNext) {
 }
 
 }  // namespace
+
+namespace {
+
+// A kill right after the unlock is saved must not find the level open and the cash unpaid.
+TEST_F(ControllerRewardsTest, AWinPutsItsCashOnDiskTogetherWithTheUnlock) {
+  InitializeGame();
+  SaveData::Instance->Level = 2;
+  engine::Prefs::SetInt("Cash", 500);
+  KRT_GameController& c = StartLevel(2);
+  c.Init();
+
+  GameManager::Instance().TaskComplete();  // the win, before the frame ends
+
+  const auto save = engine::files::ReadAllText(KRT_SaveLoad::GetSavePath());
+  ASSERT_TRUE(save);
+  ASSERT_NE(save->find("\"Level\": 3"), std::string::npos) << "the unlock is on disk";
+  const auto prefs = engine::files::ReadAllText(engine::Prefs::FilePath());
+  ASSERT_TRUE(prefs);
+  EXPECT_NE(prefs->find("\"Cash\": " + std::to_string(engine::Prefs::GetInt("Cash"))), std::string::npos) << *prefs;
+  EXPECT_GT(engine::Prefs::GetInt("Cash"), 500);
+}
+
+}  // namespace

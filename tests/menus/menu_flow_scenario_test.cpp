@@ -15,6 +15,8 @@
 #include "platform/scene.h"
 #include "platform/settings.h"
 #include "runner/session.h"
+#include "sdk/ads/ad_codes.h"
+#include "sdk/ads/ad_sdk.h"
 #include "state/game_manager.h"
 #include "state/krt_save_load.h"
 #include "state/save_data.h"
@@ -117,6 +119,56 @@ TEST_F(MenuFlowScenarioTest, NightRouteStaysAtNightForTheNextLevel) {
   ExpectFirstLevelWonOnDisk();
   // The night selection stores no mode.
   EXPECT_FALSE(ReadJson(options_.configDir + "/" + engine::Prefs::kFileName).contains("DayNight"));
+}
+
+// The placements around play: the store, the offer wall and the cross-promotion on the main
+// menu, and the MREC that takes the banner's place while the failure panel shows.
+TEST_F(MenuFlowScenarioTest, MenuPlacementsAndTheFailurePanelMrecAreReachedByPlayerControls) {
+  runner::Session session(options_, out_, err_);
+  ASSERT_TRUE(session.Start());
+  ASSERT_EQ(Run(session, "network on\nwait 7\n"), runner::ExitCode::Ok);
+  ASSERT_EQ(engine::SceneManager::ActiveSceneName(), "MainMenu");
+  auto shown = [](const char* path) {
+    const engine::GameObject* object = engine::GameObject::Find(path);
+    return object && object->activeInHierarchy();
+  };
+
+  EXPECT_FALSE(shown("Canvas/Store"));
+  ASSERT_EQ(Run(session, "click Canvas/Buttons/StoreBtn\nframes 2\n"), runner::ExitCode::Ok);
+  ASSERT_TRUE(shown("Canvas/Store"));
+  EXPECT_EQ(engine::GameObject::Find("Canvas/Store/Nitro/Price")->GetComponent<engine::Text>()->text, "100");
+  ASSERT_EQ(Run(session, "click Canvas/Store/CloseBtn\nframes 1\n"), runner::ExitCode::Ok);
+  EXPECT_FALSE(shown("Canvas/Store"));
+
+  EXPECT_FALSE(shown("Canvas/OfferWall"));
+  ASSERT_EQ(Run(session, "click Canvas/Buttons/OffersBtn\nframes 1\nclick Canvas/OfferWall/WatchBtn\nframes 1\n"),
+            runner::ExitCode::Ok);
+  EXPECT_TRUE(shown("Canvas/OfferWall"));
+  ASSERT_EQ(Run(session, "click Canvas/OfferWall/CloseBtn\nframes 1\n"), runner::ExitCode::Ok);
+  EXPECT_FALSE(shown("Canvas/OfferWall"));
+
+  // The first promoted game shows 1 s after the menu starts; its button opens its store page.
+  ASSERT_TRUE(shown("Canvas/Promotion/Banner"));
+  EXPECT_EQ(engine::GameObject::Find("Canvas/Promotion/Banner/Name")->GetComponent<engine::Text>()->text,
+            "Curbside Valet");
+  engine::Application::ClearOpenedUrls();
+  ASSERT_EQ(Run(session, "click Canvas/Promotion/Banner/GetBtn\n"), runner::ExitCode::Ok);
+  ASSERT_EQ(engine::Application::OpenedUrls().size(), 1u);
+  EXPECT_EQ(engine::Application::OpenedUrls()[0], engine::Settings::Get("store_page_url") + "com.curbside.valet");
+
+  ASSERT_EQ(Run(session, "click Canvas/Buttons/DayBtn\nframes 2\nclick Canvas/Panels/DayCity/1\nwait 4.5\n"
+                         "getin\nwait 6\nlose\nwait 4\n"),
+            runner::ExitCode::Ok);
+  ASSERT_EQ(engine::SceneManager::ActiveSceneName(), "GamePlay");
+  ASSERT_TRUE(shown("Canvas/LevelFailed"));
+  const sdk::ads::AdSdk& sdk = sdk::ads::AdSdk::Get();
+  EXPECT_TRUE(sdk.IsShowing(sdk::ads::AdType::kMrec));
+  EXPECT_FALSE(sdk.IsShowing(sdk::ads::AdType::kBanner));
+  ASSERT_EQ(Run(session, "click Canvas/LevelFailed/Retry\nwait 5\n"), runner::ExitCode::Ok);
+  EXPECT_FALSE(sdk.IsShowing(sdk::ads::AdType::kMrec)) << "leaving the panel brings the banner back";
+  EXPECT_TRUE(sdk.IsShowing(sdk::ads::AdType::kBanner));
+  ASSERT_EQ(Run(session, "quit\n"), runner::ExitCode::Ok);
+  EXPECT_FALSE(log_.Contains(engine::LogLevel::Error, ""));
 }
 
 }  // namespace

@@ -30,6 +30,8 @@ std::string LogText(const PlayRecord& record) {
     case Event::Stop: return fmt::format("Audio: \"{}\" stops", record.object);
     case Event::Pause: return "Audio: paused";
     case Event::Resume: return "Audio: resumed";
+    case Event::Volume: return fmt::format("Audio: {} volume {:.2f}", record.clip, record.volume);
+    case Event::Pitch: return "";
   }
   return "Audio";
 }
@@ -46,10 +48,12 @@ void Record(PlayRecord record) {
   OutputState& output = Output();
   record.whilePaused = output.paused && record.event != Event::Resume;
   record.frame = Runtime::Current() ? Runtime::Current()->frameCount() : 0;
-  log::Info(LogText(record));
+  if (const std::string line = LogText(record); !line.empty()) log::Info(line);
   if (Engine* current = Engine::Current()) current->backend().audio().Submit(record);
   output.history.push_back(std::move(record));
 }
+
+std::string_view GroupName(AudioGroup group) { return group == AudioGroup::Music ? "Music" : "Effects"; }
 
 const std::vector<PlayRecord>& History() { return Output().history; }
 
@@ -85,12 +89,27 @@ void AudioListener::set_pause(bool paused) {
   audio::OutputState& output = audio::Output();
   if (output.paused == paused) return;
   if (paused) {
-    audio::Record({audio::Event::Pause, "", "", false, 0, false, 0});
+    audio::Record({audio::Event::Pause, "", "", false, 0, false, 0, 1, AudioGroup::Effects, 1});
     output.paused = true;
   } else {
     output.paused = false;
-    audio::Record({audio::Event::Resume, "", "", false, 0, false, 0});
+    audio::Record({audio::Event::Resume, "", "", false, 0, false, 0, 1, AudioGroup::Effects, 1});
   }
+}
+
+float AudioListener::volume(AudioGroup group) {
+  const audio::OutputState& output = audio::Output();
+  return group == AudioGroup::Music ? output.musicVolume : output.effectsVolume;
+}
+
+void AudioListener::set_volume(AudioGroup group, float volume) {
+  const float clamped = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+  audio::OutputState& output = audio::Output();
+  float& stored = group == AudioGroup::Music ? output.musicVolume : output.effectsVolume;
+  if (stored == clamped) return;
+  stored = clamped;
+  audio::Record({audio::Event::Volume, "", std::string(audio::GroupName(group)), false, 0, false, 0, clamped,
+                 group, 1});
 }
 
 }  // namespace engine

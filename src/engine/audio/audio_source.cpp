@@ -1,6 +1,7 @@
 #include <spdlog/fmt/fmt.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/audio_state.h"
 #include "platform/log.h"
@@ -10,6 +11,11 @@
 namespace engine {
 
 namespace {
+float OwnVolume(const AudioSource& source) {
+  if (source.mute) return 0;
+  return std::isfinite(source.volume) ? std::clamp(source.volume, 0.0f, 1.0f) : 1.0f;
+}
+
 std::string Where(const AudioSource& source) {
   return fmt::format("AudioSource on \"{}\"", source.gameObject().name());
 }
@@ -27,11 +33,12 @@ void AudioSource::Play() {
   mainPlaying_ = true;
   mainElapsed_ = 0;
   mainLength_ = audio::ClipLength(clip);
-  audio::Record({audio::Event::Play, gameObject().name(), clip.name, loop, priority, false, 0});
+  recordedPitch_ = pitch;
+  audio::Record({audio::Event::Play, gameObject().name(), clip.name, loop, priority, false, 0, OwnVolume(*this),
+                 group, pitch});
 }
 
 void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale) {
-  (void)volumeScale;  // nothing is mixed yet; the record is what counts
   if (!isActiveAndEnabled()) {
     log::Warning(fmt::format("{}: cannot play while disabled or hidden", Where(*this)));
     return;
@@ -41,8 +48,9 @@ void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale) {
     return;
   }
   oneShots_.push_back({oneShot, 0, audio::ClipLength(oneShot)});
-  audio::Record(
-      {audio::Event::PlayOneShot, gameObject().name(), oneShot.name, false, priority, false, 0});
+  const float scale = std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 1.0f;
+  audio::Record({audio::Event::PlayOneShot, gameObject().name(), oneShot.name, false, priority, false, 0,
+                 std::min(1.0f, OwnVolume(*this) * scale), group, 1});
 }
 
 void AudioSource::Stop() {
@@ -50,8 +58,10 @@ void AudioSource::Stop() {
   mainPlaying_ = false;
   mainElapsed_ = 0;
   oneShots_.clear();
-  audio::Record({audio::Event::Stop, gameObject().name(), "", false, priority, false, 0});
+  audio::Record({audio::Event::Stop, gameObject().name(), "", false, priority, false, 0, 1, group, 1});
 }
+
+float AudioSource::effectiveVolume() const { return OwnVolume(*this) * AudioListener::volume(group); }
 
 bool AudioSource::isPlaying() const { return mainPlaying_ || !oneShots_.empty(); }
 
@@ -62,6 +72,11 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::Update() {
+  if (mainPlaying_ && std::isfinite(pitch) && std::abs(pitch - recordedPitch_) >= audio::kPitchStep) {
+    recordedPitch_ = pitch;
+    audio::Record({audio::Event::Pitch, gameObject().name(), clip.name, loop, priority, false, 0, OwnVolume(*this),
+                   group, pitch});
+  }
   if (AudioListener::pause()) return;
   const float step = Time::unscaledDeltaTime();
   if (mainPlaying_) {
@@ -80,6 +95,7 @@ void AudioSource::Update() {
 }
 
 void RegisterAudioTypes() {
+  RegisterEnum<AudioGroup>("AudioGroup", {{"Effects", 0}, {"Music", 1}});
   RegisterComponent<AudioSource>("AudioSource")
       .Field("clip", &AudioSource::clip)
       .Field("loop", &AudioSource::loop)
@@ -87,6 +103,8 @@ void RegisterAudioTypes() {
       .Field("priority", &AudioSource::priority)
       .Field("volume", &AudioSource::volume)
       .Field("mute", &AudioSource::mute)
+      .Field("group", &AudioSource::group)
+      .Field("pitch", &AudioSource::pitch)
       .Op("Play", &AudioSource::Play)
       .Op("Stop", &AudioSource::Stop);
 }

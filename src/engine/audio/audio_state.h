@@ -9,6 +9,8 @@ namespace engine::audio {
 
 struct OutputState {
   bool paused = false;
+  float musicVolume = 1;
+  float effectsVolume = 1;
   std::vector<PlayRecord> history;
 };
 

@@ -1,7 +1,9 @@
 #pragma once
 // The desktop backend: a window, keyboard, mouse, touch and game controllers, and a sound
-// device. Not built yet: Open refuses, so `curbside` without --headless says so and exits.
+// device (SdlAudioDevice). The window is not built yet: Open refuses, so `curbside` without
+// --headless says so and exits.
 #include "engine/backend/backend.h"
+#include "engine/backend/sdl_audio_device.h"
 
 namespace engine {
 
@@ -16,11 +18,7 @@ class DesktopBackend final : public Backend {
   AudioDevice& audio() override { return audio_; }
 
  private:
-  class SilentDevice final : public AudioDevice {
-   public:
-    void Submit(const audio::PlayRecord& /*record*/) override {}
-  };
-  SilentDevice audio_;
+  SdlAudioDevice audio_;
 };
 
 }  // namespace engine

@@ -1,10 +1,11 @@
 #include "platform/registry.h"
 
-#include "platform/log.h"
-
+#include <cmath>
 #include <limits>
 #include <map>
 #include <spdlog/fmt/fmt.h>
+
+#include "platform/log.h"
 
 namespace engine {
 
@@ -151,10 +152,15 @@ bool IsInt32(const Json& value) {
   return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
 }
 
+// A number a float can hold: larger ones would turn into infinity on the way in.
+bool IsFloat(const Json& value) {
+  return value.is_number() && std::fabs(value.get<double>()) <= std::numeric_limits<float>::max();
+}
+
 bool FloatList(const Json& value, size_t count) {
   if (!value.is_array() || value.size() != count) return false;
   for (const Json& element : value) {
-    if (!element.is_number()) return false;
+    if (!IsFloat(element)) return false;
   }
   return true;
 }
@@ -237,7 +243,7 @@ const FieldCodec& Int() {
 }
 const FieldCodec& Float() {
   static const auto codec = MakeScalar<float>(
-      "number", [](const Json& v) { return v.is_number(); }, [](const Json& v) { return v.get<float>(); });
+      "number within float range", IsFloat, [](const Json& v) { return v.get<float>(); });
   return codec;
 }
 const FieldCodec& Double() {

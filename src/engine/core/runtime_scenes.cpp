@@ -5,6 +5,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_io.h"
 #include "platform/json.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 
@@ -104,6 +105,8 @@ bool Runtime::LoadSceneImmediately(const std::string& name) {
 }
 
 void Runtime::ReplaceScene(const std::string& name) {
+  // A save that failed earlier gets another chance at every scene change.
+  files::RetryDeferredWrites();
   // Background loads started by the scene that goes must not replace the new one.
   CancelAsyncLoads();
   for (GameObject* root : Roots()) {

@@ -1,4 +1,5 @@
 // Scene files to objects: loading scenes and templates, and the second half of a copy.
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <spdlog/fmt/fmt.h>
@@ -28,6 +29,11 @@ bool IsPlainName(const std::string& name) {
 std::string ScenePath(const std::string& name) { return Paths::AssetsDir() + "/scenes/" + name + ".json"; }
 std::string PrefabPath(const std::string& name) { return Paths::AssetsDir() + "/prefabs/" + name + ".json"; }
 
+// Deeper object trees are refused: recursion over them would exhaust the stack.
+constexpr int kMaxNesting = 64;
+// Positions, angles and scales beyond this are data errors; the physics cannot take them.
+constexpr double kWorldLimit = 1e6;
+
 bool ReadJsonFile(const std::string& path, Json& out, std::string& error) {
   std::optional<Json> read = engine::ReadJsonFile(path, &error);
   if (!read) return false;
@@ -35,11 +41,25 @@ bool ReadJsonFile(const std::string& path, Json& out, std::string& error) {
   return true;
 }
 
-Vec3 ReadVec3(const Json& value, bool& ok) {
-  ok = value.is_array() && value.size() == 3;
-  if (ok) {
-    for (const Json& v : value) ok = ok && v.is_number();
+// A member that must be a string, or `fallback` when it is absent or of another type.
+std::string StringOr(const Json& entry, const char* key, std::string fallback) {
+  const auto found = entry.find(key);
+  return found != entry.end() && found->is_string() ? found->get<std::string>() : fallback;
+}
+
+bool InWorld(const Json& v) { return v.is_number() && std::fabs(v.get<double>()) <= kWorldLimit; }
+
+// `count` finite numbers inside the world limit.
+bool WorldNumbers(const Json& value, size_t count) {
+  if (!value.is_array() || value.size() != count) return false;
+  for (const Json& v : value) {
+    if (!InWorld(v)) return false;
   }
+  return true;
+}
+
+Vec3 ReadVec3(const Json& value, bool& ok) {
+  ok = WorldNumbers(value, 3);
   return ok ? Vec3{value[0].get<float>(), value[1].get<float>(), value[2].get<float>()} : Vec3{};
 }
 
@@ -121,7 +141,7 @@ class Builder final : public LoadContext {
 
   GameObject* BuildFromPrefab(const Json& entry, Transform* parent, int depth) {
     where_ = parent ? PathOf(parent->gameObject()) + "/" : "";
-    where_ += entry.value("name", std::string("?"));
+    where_ += StringOr(entry, "name", "?");
     if (!entry["prefab"].is_string()) {
       Report("\"prefab\" must be a template name");
       return nullptr;
@@ -138,7 +158,7 @@ class Builder final : public LoadContext {
     source_ = fmt::format("template \"{}\" ({})", name, PrefabPath(name));
     GameObject* saved = scope_;
     scope_ = nullptr;
-    GameObject* root = runtime_.CreateObject(document->value("name", name), parent);
+    GameObject* root = runtime_.CreateObject(StringOr(*document, "name", name), parent);
     batch_.push_back(root);
     scope_ = root;
     Apply(*root, *document, root, depth + 1);
@@ -201,17 +221,23 @@ class Builder final : public LoadContext {
     }
     ApplyTransform(object.transform(), entry);
     if (entry.contains("components")) ApplyComponents(object, entry["components"]);
-    if (entry.contains("children")) {
-      if (entry["children"].is_array()) {
-        for (const Json& child : entry["children"]) {
-          Build(child, &object.transform(), nullptr, depth);
-          where_ = PathOf(object);
+    ++nesting_;
+    if (nesting_ > kMaxNesting && (entry.contains("children") || entry.contains("overrides"))) {
+      Report(fmt::format("objects nested deeper than {}; its children and overrides are skipped", kMaxNesting));
+    } else {
+      if (entry.contains("children")) {
+        if (entry["children"].is_array()) {
+          for (const Json& child : entry["children"]) {
+            Build(child, &object.transform(), nullptr, depth);
+            where_ = PathOf(object);
+          }
+        } else {
+          Report("\"children\" must be a list");
         }
-      } else {
-        Report("\"children\" must be a list");
       }
+      if (entry.contains("overrides")) ApplyOverrides(object, entry["overrides"], depth);
     }
-    if (entry.contains("overrides")) ApplyOverrides(object, entry["overrides"], depth);
+    --nesting_;
     scope_ = savedScope;
   }
 
@@ -236,23 +262,26 @@ class Builder final : public LoadContext {
     if (entry.contains("position")) {
       const Vec3 v = ReadVec3(entry["position"], ok);
       if (ok) transform.set_localPosition(v);
-      else Report("\"position\" must be [x, y, z]");
+      else Report(fmt::format("\"position\" must be [x, y, z] within +-{:g}", kWorldLimit));
     }
     if (entry.contains("rotation")) {
       const Json& r = entry["rotation"];
-      if (r.is_array() && r.size() == 4 && r[0].is_number() && r[1].is_number() && r[2].is_number() &&
-          r[3].is_number()) {
-        transform.set_localRotation(Quat{r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()});
+      if (WorldNumbers(r, 4)) {
+        const Quat q{r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
+        // A zero quaternion is no rotation at all: normalising it gives NaN.
+        if (q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z > 1e-12f) transform.set_localRotation(q);
+        else Report("\"rotation\" quaternion [w, x, y, z] must not be zero");
       } else {
         const Vec3 v = ReadVec3(r, ok);
         if (ok) transform.set_localEulerAngles(v);
-        else Report("\"rotation\" must be Euler degrees [x, y, z] or a quaternion [w, x, y, z]");
+        else Report(fmt::format("\"rotation\" must be Euler degrees [x, y, z] or a quaternion [w, x, y, z], "
+                                "within +-{:g}", kWorldLimit));
       }
     }
     if (entry.contains("scale")) {
       const Vec3 v = ReadVec3(entry["scale"], ok);
       if (ok) transform.set_localScale(v);
-      else Report("\"scale\" must be [x, y, z]");
+      else Report(fmt::format("\"scale\" must be [x, y, z] within +-{:g}", kWorldLimit));
     }
   }
 
@@ -356,6 +385,7 @@ class Builder final : public LoadContext {
   std::string where_;
   std::string component_;
   std::string path_;
+  int nesting_ = 0;
 };
 
 }  // namespace
@@ -377,6 +407,9 @@ void LoadSceneInto(Runtime& runtime, const std::string& name, std::vector<GameOb
   if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
     log::Error(fmt::format("scene \"{}\" ({}): expected an object with an \"objects\" list; loaded empty", name, path));
     return;
+  }
+  for (const auto& [key, value] : document.items()) {
+    if (key != "objects") log::Error(fmt::format("scene \"{}\" ({}): unknown top-level key \"{}\"; ignored", name, path, key));
   }
   LoadObjects(runtime, document["objects"], fmt::format("scene \"{}\" ({})", name, path), batch);
 }

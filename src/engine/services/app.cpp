@@ -28,6 +28,7 @@ struct AppState {
   bool quitRequested = false;
   int targetFrameRate = -1;
   int vSyncCount = 1;
+  bool fullscreen = false;
   int sleepTimeout = Application::kSleepSystemSetting;
   NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
   std::string warnedPlatformName;  // warn once per bad settings value, not per call
@@ -152,6 +153,8 @@ int Application::TargetFrameRate() { return State().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { State().targetFrameRate = fps; }
 int Application::VSyncCount() { return State().vSyncCount; }
 void Application::SetVSyncCount(int count) { State().vSyncCount = count; }
+bool Application::Fullscreen() { return State().fullscreen; }
+void Application::SetFullscreen(bool fullscreen) { State().fullscreen = fullscreen; }
 int Application::SleepTimeout() { return State().sleepTimeout; }
 void Application::SetSleepTimeout(int timeout) { State().sleepTimeout = timeout; }
 

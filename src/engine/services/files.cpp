@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include "engine/services/file_faults.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 
@@ -8,7 +9,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <spdlog/fmt/fmt.h>
 #include <system_error>
 #include <vector>
@@ -17,7 +20,35 @@ namespace engine::files {
 
 namespace {
 
+using faults::Op;
+
 std::string Reason(int error) { return std::generic_category().message(error); }
+
+// The system calls below, each first asking whether a test wants it to fail.
+int Fail(int error) {
+  errno = error;
+  return -1;
+}
+int OpenFile(const std::string& path, int flags) {
+  if (const int error = faults::Take(Op::Open, path)) return Fail(error);
+  return ::open(path.c_str(), flags);
+}
+ssize_t ReadSome(int fd, const std::string& path, char* buffer, std::size_t size) {
+  if (const int error = faults::Take(Op::Read, path)) return Fail(error);
+  return ::read(fd, buffer, size);
+}
+ssize_t WriteSome(int fd, const std::string& path, const char* data, std::size_t size) {
+  if (const int error = faults::Take(Op::Write, path)) return Fail(error);
+  return ::write(fd, data, size);
+}
+int SyncFile(int fd, const std::string& path) {
+  if (const int error = faults::Take(Op::Fsync, path)) return Fail(error);
+  return ::fsync(fd);
+}
+int RenameFile(const std::string& from, const std::string& to) {
+  if (const int error = faults::Take(Op::Rename, to)) return Fail(error);
+  return ::rename(from.c_str(), to.c_str());
+}
 
 std::string ParentOf(const std::string& path) {
   std::string parent = std::filesystem::path(path).parent_path().string();
@@ -43,10 +74,10 @@ int SyncFolder(const std::string& folder) {
   return result;
 }
 
-bool WriteFully(int fd, const std::string& content) {
+bool WriteFully(int fd, const std::string& path, const std::string& content) {
   std::size_t done = 0;
   while (done < content.size()) {
-    const ssize_t written = ::write(fd, content.data() + done, content.size() - done);
+    const ssize_t written = WriteSome(fd, path, content.data() + done, content.size() - done);
     if (written < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -56,9 +87,39 @@ bool WriteFully(int fd, const std::string& content) {
   return true;
 }
 
+// Failed writes in a row, per path: a full disk fails every frame, and one line per frame
+// would bury everything else in the log.
+std::map<std::string, long>& FailureCounts() {
+  static std::map<std::string, long> counts;
+  return counts;
+}
+
+bool IsPowerOfTen(long n) {
+  while (n >= 10 && n % 10 == 0) n /= 10;
+  return n == 1;
+}
+
 bool WriteFailed(const std::string& path, const std::string& reason) {
-  log::Error(fmt::format("files: cannot write '{}': {}", path, reason));
+  const long count = ++FailureCounts()[path];
+  if (count == 1) {
+    log::Error(fmt::format("files: cannot write '{}': {}", path, reason));
+  } else if (IsPowerOfTen(count)) {
+    log::Error(fmt::format("files: still cannot write '{}' ({} attempts in a row): {}", path, count, reason));
+  }
   return false;
+}
+
+void WriteSucceeded(const std::string& path) {
+  const auto found = FailureCounts().find(path);
+  if (found == FailureCounts().end()) return;
+  log::Info(fmt::format("files: wrote '{}' after {} failed attempt{}", path, found->second,
+                        found->second == 1 ? "" : "s"));
+  FailureCounts().erase(found);
+}
+
+std::map<std::string, std::string>& Deferred() {
+  static std::map<std::string, std::string> writes;
+  return writes;
 }
 
 }  // namespace
@@ -68,30 +129,55 @@ std::string PersistentDataPath() { return Paths::DataDir(); }
 char PathSeparator() { return '/'; }
 
 std::optional<std::string> ReadAllText(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ReadResult read = ReadBounded(path, static_cast<std::size_t>(-1));
+  if (read.status == ReadResult::Status::Ok) return std::move(read.text);
+  if (read.status != ReadResult::Status::Missing) {
+    log::Error(fmt::format("files: cannot read '{}': {}", path, read.reason));
+  }
+  return std::nullopt;
+}
+
+ReadResult ReadBounded(const std::string& path, std::size_t maxBytes) {
+  ReadResult result;
+  const int fd = OpenFile(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     const int error = errno;
-    if (error != ENOENT) log::Error(fmt::format("files: cannot read '{}': {}", path, Reason(error)));
-    return std::nullopt;
+    if (error != ENOENT) result = {ReadResult::Status::Unreadable, "", Reason(error)};
+    return result;
   }
-  std::string content;
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && info.st_size > 0) content.reserve(static_cast<std::size_t>(info.st_size));
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return {ReadResult::Status::Unreadable, "", Reason(EISDIR)};
+  }
+  if (info.st_size > 0 && S_ISREG(info.st_mode)) {
+    if (static_cast<std::size_t>(info.st_size) > maxBytes) {
+      ::close(fd);
+      return {ReadResult::Status::TooLarge, "",
+              fmt::format("{} bytes, more than the {} a file of this kind may hold", info.st_size, maxBytes)};
+    }
+    result.text.reserve(static_cast<std::size_t>(info.st_size));
+  }
+  // The size check above misses devices and files that grow while being read.
   std::vector<char> buffer(64 * 1024);
   for (;;) {
-    const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+    const ssize_t got = ReadSome(fd, path, buffer.data(), buffer.size());
     if (got < 0) {
       if (errno == EINTR) continue;
       const int error = errno;
       ::close(fd);
-      log::Error(fmt::format("files: cannot read '{}': {}", path, Reason(error)));
-      return std::nullopt;
+      return {ReadResult::Status::Unreadable, "", Reason(error)};
     }
     if (got == 0) break;
-    content.append(buffer.data(), static_cast<std::size_t>(got));
+    if (result.text.size() + static_cast<std::size_t>(got) > maxBytes) {
+      ::close(fd);
+      return {ReadResult::Status::TooLarge, "", fmt::format("more than the {} bytes a file of this kind may hold", maxBytes)};
+    }
+    result.text.append(buffer.data(), static_cast<std::size_t>(got));
   }
   ::close(fd);
-  return content;
+  result.status = ReadResult::Status::Ok;
+  return result;
 }
 
 bool WriteAllText(const std::string& path, const std::string& content) {
@@ -101,7 +187,8 @@ bool WriteAllText(const std::string& path, const std::string& content) {
   if (!EnsureFolder(folder, &reason)) return WriteFailed(path, reason);
 
   std::string temp = path + ".tmp.XXXXXX";
-  const int fd = ::mkstemp(temp.data());
+  const int injected = faults::Take(Op::Open, path);
+  const int fd = injected ? Fail(injected) : ::mkstemp(temp.data());
   if (fd < 0) return WriteFailed(path, fmt::format("cannot create a temporary file: {}", Reason(errno)));
 
   // From here on every failure removes the temporary file and leaves the old one alone.
@@ -109,18 +196,33 @@ bool WriteAllText(const std::string& path, const std::string& content) {
     ::unlink(temp.c_str());
     return WriteFailed(path, fmt::format("{}: {}", what, Reason(error)));
   };
-  if (::fchmod(fd, 0644) != 0 || !WriteFully(fd, content) || ::fsync(fd) != 0) {
+  if (::fchmod(fd, 0644) != 0 || !WriteFully(fd, temp, content) || SyncFile(fd, temp) != 0) {
     const int error = errno;
     ::close(fd);
     return abandon("cannot write the temporary file", error);
   }
   if (::close(fd) != 0) return abandon("cannot close the temporary file", errno);
-  if (::rename(temp.c_str(), path.c_str()) != 0) return abandon("cannot replace the file", errno);
+  if (RenameFile(temp, path) != 0) return abandon("cannot replace the file", errno);
+  Deferred().erase(path);
 
   if (const int error = SyncFolder(folder); error != 0) {
     return WriteFailed(path, fmt::format("replaced, but folder '{}' was not synced: {}", folder, Reason(error)));
   }
+  WriteSucceeded(path);
   return true;
+}
+
+bool WriteAllTextOrDefer(const std::string& path, const std::string& content) {
+  if (WriteAllText(path, content)) return true;
+  Deferred()[path] = content;
+  return false;
+}
+
+std::size_t RetryDeferredWrites() {
+  // Copied first: a write that succeeds erases its own entry.
+  const std::map<std::string, std::string> waiting = Deferred();
+  for (const auto& [path, content] : waiting) WriteAllTextOrDefer(path, content);
+  return Deferred().size();
 }
 
 bool Exists(const std::string& path) {
@@ -129,6 +231,7 @@ bool Exists(const std::string& path) {
 }
 
 bool Delete(const std::string& path) {
+  Deferred().erase(path);
   if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
   const int error = errno;
   log::Error(fmt::format("files: cannot delete '{}': {}", path, Reason(error)));
@@ -141,13 +244,67 @@ bool Rename(const std::string& from, const std::string& to) {
     log::Error(fmt::format("files: cannot move '{}' to '{}': {}", from, to, reason));
     return false;
   }
-  if (::rename(from.c_str(), to.c_str()) != 0) {
+  if (RenameFile(from, to) != 0) {
     const int error = errno;
     log::Error(fmt::format("files: cannot move '{}' to '{}': {}", from, to, Reason(error)));
     return false;
   }
   SyncFolder(ParentOf(to));
   return true;
+}
+
+namespace {
+
+// rename that refuses to replace `to`: 0, or the error.
+int MoveWithoutReplacing(const std::string& from, const std::string& to) {
+  if (const int error = faults::Take(Op::Rename, to)) return error;
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system without the flag: a hard link also refuses an existing name.
+  if (::link(from.c_str(), to.c_str()) != 0) return errno;
+  ::unlink(from.c_str());
+  return 0;
+}
+
+}  // namespace
+
+std::string KeepAside(const std::string& path, const std::string& suffix) {
+  const std::string base = path + suffix;
+  int error = MoveWithoutReplacing(path, base);
+  for (long n = 1; error == EEXIST && n <= 100000; ++n) {
+    const std::string numbered = fmt::format("{}.{}", base, n);
+    error = MoveWithoutReplacing(path, numbered);
+    if (error == 0) {
+      SyncFolder(ParentOf(path));
+      return numbered;
+    }
+  }
+  if (error != 0) {
+    log::Error(fmt::format("files: cannot keep '{}' aside as '{}[.N]': {}", path, base, Reason(error)));
+    return {};
+  }
+  SyncFolder(ParentOf(path));
+  return base;
+}
+
+int RemoveStaleTemporaries(const std::string& path) {
+  const std::filesystem::path target(path);
+  const std::string prefix = target.filename().string() + ".tmp.";
+  std::error_code ec;
+  std::filesystem::directory_iterator it(target.has_parent_path() ? target.parent_path() : ".", ec);
+  int removed = 0;
+  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    // mkstemp's six characters, nothing more: other files are not ours to remove.
+    if (name.size() != prefix.size() + 6 || name.rfind(prefix, 0) != 0) continue;
+    std::error_code typeError;
+    if (!it->is_regular_file(typeError)) continue;
+    if (::unlink(it->path().c_str()) == 0) {
+      ++removed;
+      log::Info(fmt::format("files: removed '{}', left by an interrupted write", it->path().string()));
+    }
+  }
+  return removed;
 }
 
 }  // namespace engine::files

@@ -48,13 +48,13 @@ std::optional<Json> ParseJson(std::string_view text, std::string* error) {
 
 std::optional<Json> ReadJsonFile(const std::string& path, std::string* error, bool* unreadable) {
   if (unreadable) *unreadable = false;
-  const std::optional<std::string> text = files::ReadAllText(path);
-  if (!text) {
+  const files::ReadResult read = files::ReadBounded(path, kMaxJsonFileBytes);
+  if (read.status != files::ReadResult::Status::Ok) {
     if (unreadable) *unreadable = true;
-    Set(error, "cannot be read");
+    Set(error, read.status == files::ReadResult::Status::Missing ? "cannot be read" : "cannot be read: " + read.reason);
     return std::nullopt;
   }
-  return ParseJson(*text, error);
+  return ParseJson(read.text, error);
 }
 
 namespace json_detail {

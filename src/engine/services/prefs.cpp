@@ -41,12 +41,7 @@ bool FolderExists(const std::string& dir) {
 }
 
 // Moves a damaged file out of the way without overwriting an older damaged copy.
-std::string KeepAside(const std::string& path) {
-  std::string aside = path + ".corrupt";
-  for (int n = 1; n < 100 && files::Exists(aside); ++n) aside = fmt::format("{}.corrupt.{}", path, n);
-  if (!files::Rename(path, aside)) return {};
-  return aside;
-}
+std::string KeepAside(const std::string& path) { return files::KeepAside(path, ".corrupt"); }
 
 std::string AsideNote(const std::string& aside) {
   return aside.empty() ? std::string("the original could not be kept aside and will be overwritten at the next save")
@@ -94,17 +89,30 @@ void Load(Store& store, const std::string& dir) {
   store.dir = dir;
   store.folderSeen = FolderExists(dir);
   const std::string path = FileIn(dir);
+  files::RemoveStaleTemporaries(path);
   if (!files::Exists(path)) {
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0) log::Error(fmt::format("prefs: '{}' is not a file; using defaults", path));
     return;
   }
-  const std::optional<std::string> text = files::ReadAllText(path);
-  if (!text) {
-    log::Error(fmt::format("prefs: cannot read '{}'; using defaults", path));
+  using Status = files::ReadResult::Status;
+  const files::ReadResult read = files::ReadBounded(path, files::kMaxStoreFileBytes);
+  if (read.status == Status::Ok) {
+    ParseInto(store, path, read.text);
     return;
   }
-  ParseInto(store, path, *text);
+  // The next write would replace the file with only the keys set since: keep it first.
+  if (read.status == Status::TooLarge) {
+    const std::string aside = KeepAside(path);
+    log::Error(fmt::format("prefs: '{}' is corrupt (too large: {}); using defaults for every key; {}", path,
+                           read.reason, AsideNote(aside)));
+    return;
+  }
+  const std::string aside = files::KeepAside(path, ".unreadable");
+  log::Error(fmt::format("prefs: cannot read '{}' ({}): a disk or permission problem, not damage; using "
+                         "defaults for every key; {}",
+                         path, read.reason.empty() ? "it vanished while being read" : read.reason,
+                         AsideNote(aside)));
 }
 
 bool WriteOut(Store& store) {

@@ -26,7 +26,7 @@ void CharacterFollowCamera::LateUpdate() {
 
 void VehicleFollowCamera::SetCameraViews(std::vector<engine::Ref<engine::Transform>> views) {
   cameraViews = std::move(views);
-  currentView = -1;
+  currentView = preferredView < static_cast<int>(cameraViews.size()) ? std::max(preferredView, -1) : -1;
 }
 
 void VehicleFollowCamera::NextView() {

@@ -23,10 +23,12 @@ class VehicleFollowCamera : public engine::Behaviour {
   engine::Ref<engine::Transform> target;
   std::vector<engine::Ref<engine::Transform>> cameraViews;  // switchable views, replaceable
   int currentView = -1;  // -1 follows from behind
+  int preferredView = -1;  // the view a new set of views starts in, when the set has it
   float distance = 8;
   float height = 3;
   float smoothing = 5;
 
+  // Starts in preferredView when the new set has it, else behind.
   void SetCameraViews(std::vector<engine::Ref<engine::Transform>> views);
   // Cycles behind → view 0 → view 1 → ... → behind.
   void NextView();

@@ -1,6 +1,7 @@
 #include "packs/vehicles/input_controller.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "packs/vehicles/walking_character.h"
 #include "platform/input.h"
@@ -33,12 +34,14 @@ DriveInput InputController::Read() const {
   if (Input::GetKey(KeyCode::LeftArrow) || Input::GetKey(KeyCode::A)) steer -= 1;
   if (Input::GetKey(KeyCode::Space)) input.handbrake = true;
   if (controlMode == 2) {
-    throttle += (gasHeld_ ? 1.0f : 0.0f) - (reverseHeld_ ? 1.0f : 0.0f);
+    const bool gas = gasHeld_ || (autoAccelerate && !reverseHeld_ && !handbrakeHeld_);
+    throttle += (gas ? 1.0f : 0.0f) - (reverseHeld_ ? 1.0f : 0.0f);
     steer += (rightHeld_ ? 1.0f : 0.0f) - (leftHeld_ ? 1.0f : 0.0f);
     input.handbrake = input.handbrake || handbrakeHeld_;
   }
+  const float sensitivity = std::isfinite(steerSensitivity) ? std::max(steerSensitivity, 0.0f) : 1.0f;
   input.throttle = std::clamp(throttle, -1.0f, 1.0f);
-  input.steer = std::clamp(steer, -1.0f, 1.0f);
+  input.steer = std::clamp(steer * sensitivity, -1.0f, 1.0f);
   return input;
 }
 

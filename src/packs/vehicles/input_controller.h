@@ -21,6 +21,8 @@ class InputController : public engine::Behaviour {
   static inline bool isDriving = false;
 
   int controlMode = 1;  // 1 simple (keys), 2 touch (on-screen buttons)
+  float steerSensitivity = 1;  // scales the steering before it is held to -1..1
+  bool autoAccelerate = false;  // touch mode: full gas unless reverse or the handbrake is held
   engine::Ref<engine::GameObject> getInVehicleUI;
   engine::Ref<engine::GameObject> getOutVehicleUI;
 

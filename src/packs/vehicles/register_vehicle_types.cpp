@@ -2,6 +2,7 @@
 
 #include "packs/vehicles/ai_vehicle.h"
 #include "packs/vehicles/car_parts.h"
+#include "packs/vehicles/engine_sound.h"
 #include "packs/vehicles/follow_cameras.h"
 #include "packs/vehicles/input_controller.h"
 #include "packs/vehicles/traffic_manager.h"
@@ -13,6 +14,10 @@ namespace vehicles {
 
 void RegisterVehicleTypes() {
   using engine::RegisterComponent;
+  RegisterComponent<EngineSound>("EngineSound")
+      .Field("source", &EngineSound::source)
+      .Field("idlePitch", &EngineSound::idlePitch)
+      .Field("topPitch", &EngineSound::topPitch);
   engine::RegisterEnum<VehicleStatus>("VehicleStatus",
                                       {{"EmptyOff", 0}, {"EmptyOn", 1}, {"AI", 2}, {"Player", 3}});
   RegisterComponent<VehicleControl>("VehicleControl")
@@ -50,6 +55,8 @@ void RegisterVehicleTypes() {
       .Field("driverSeat", &CarParts::driverSeat);
   RegisterComponent<InputController>("InputController")
       .Field("controlMode", &InputController::controlMode)
+      .Field("steerSensitivity", &InputController::steerSensitivity)
+      .Field("autoAccelerate", &InputController::autoAccelerate)
       .Field("getInVehicleUI", &InputController::getInVehicleUI)
       .Field("getOutVehicleUI", &InputController::getOutVehicleUI)
       .Op("GetIn", &InputController::GetIn)
@@ -74,6 +81,7 @@ void RegisterVehicleTypes() {
       .Field("target", &VehicleFollowCamera::target)
       .Field("cameraViews", &VehicleFollowCamera::cameraViews)
       .Field("currentView", &VehicleFollowCamera::currentView)
+      .Field("preferredView", &VehicleFollowCamera::preferredView)
       .Field("distance", &VehicleFollowCamera::distance)
       .Field("height", &VehicleFollowCamera::height)
       .Field("smoothing", &VehicleFollowCamera::smoothing)

@@ -325,6 +325,7 @@ bool AdSdk::ShowFullScreen(int adType) {
     return false;
   }
   state.showing = true;
+  state.shownAt = engine::Time::unscaledTime();
   if (config_.ForType(adType).showFails) {
     Post(0, [this, adType] {
       RaiseSimple(adType, "ShowFailed");
@@ -376,6 +377,7 @@ void AdSdk::RaiseShown(int adType) {
     return;
   }
   state.showing = true;
+  state.shownAt = engine::Time::unscaledTime();
   RaiseSimple(adType, "Shown");
   const std::vector<std::string> networks = NetworksFor(adType);
   AdRevenue revenue;
@@ -431,6 +433,18 @@ void AdSdk::Destroy(int adTypes) {
     state.loaded = false;
     state.loading = false;
   }
+}
+
+std::string AdSdk::ShowingPosition(int adType) const {
+  const AdState* state = FindState(adType);
+  if (!state || !state->showing) return {};
+  return adType == AdType::kBanner || adType == AdType::kMrec ? state->position : "fullscreen";
+}
+
+double AdSdk::ShowingSeconds(int adType) const {
+  const AdState* state = FindState(adType);
+  if (!state || !state->showing) return 0;
+  return std::max(0.0, engine::Time::unscaledTime() - state->shownAt);
 }
 
 bool AdSdk::SimulateClick(int adType) {

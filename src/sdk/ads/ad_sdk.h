@@ -97,6 +97,7 @@ class AdSdk : public engine::Behaviour {
 
   // --- simulation
   SimConfig& config() { return config_; }
+  const SimConfig& config() const { return config_; }
   // Changes one behaviour by key (see SimConfig::Set); the seed also restarts the draws.
   bool Configure(const std::string& key, const std::string& value, std::string& error);
   // The player taps the ad of that type now on screen; false when none is.
@@ -104,6 +105,11 @@ class AdSdk : public engine::Behaviour {
   // Simulation queries: not recorded as calls.
   bool IsShowing(int adType) const;
   bool HasAdLoaded(int adType) const;
+  // Where the ad of that type shows ("top", "bottom", "left", "right" or "view Y,X"); empty
+  // when none is on screen.
+  std::string ShowingPosition(int adType) const;
+  // Real seconds since the ad of that type came on screen; 0 when none is.
+  double ShowingSeconds(int adType) const;
   const std::vector<SdkRecord>& calls() const { return calls_; }
   const std::vector<SdkRecord>& events() const { return events_; }
   engine::Json Report() const;
@@ -120,6 +126,7 @@ class AdSdk : public engine::Behaviour {
     bool visible = false;  // banner and MREC: wanted on screen
     bool showing = false;  // on screen now
     std::string position;
+    double shownAt = 0;  // real time of the last Shown
     uint64_t generation = 0;  // bumps with each loaded ad, so stale expiries do nothing
   };
   struct Pending {

@@ -36,7 +36,7 @@ class AudioTest : public testing_support::EngineTest {
   static std::vector<std::string> Played() {
     std::vector<std::string> out;
     for (const auto& record : engine::audio::History()) {
-      const char* kinds[] = {"play", "once", "stop", "pause", "resume"};
+      const char* kinds[] = {"play", "once", "stop", "pause", "resume", "volume", "pitch"};
       std::string line = kinds[static_cast<int>(record.event)];
       if (!record.object.empty()) line += " " + record.object;
       if (!record.clip.empty()) line += " " + record.clip;
@@ -160,6 +160,30 @@ TEST_F(AudioTest, SourcesComeFromSceneFiles) {
   ASSERT_EQ(Played(), (std::vector<std::string>{"play SFXController music"}));
   EXPECT_EQ(engine::audio::History()[0].priority, 40);
   EXPECT_TRUE(engine::audio::History()[0].loop);
+}
+
+TEST_F(AudioTest, GroupVolumesScaleTheirSourcesAndChangesAreRecorded) {
+  AudioSource& music = Source("Music", "music");
+  music.group = engine::AudioGroup::Music;
+  music.volume = 0.5f;
+  AudioSource& horn = Source("Car", "horn");
+  AudioListener::set_volume(engine::AudioGroup::Music, 0.4f);
+  AudioListener::set_volume(engine::AudioGroup::Music, 0.4f);  // no change, no record
+  AudioListener::set_volume(engine::AudioGroup::Effects, 7);   // held to 1: no change either
+  music.Play();
+  horn.PlayOneShot(AudioClip{"horn"}, 0.5f);
+  horn.mute = true;
+  horn.PlayOneShot(AudioClip{"horn"});
+
+  EXPECT_FLOAT_EQ(music.effectiveVolume(), 0.2f);
+  EXPECT_FLOAT_EQ(horn.effectiveVolume(), 0);
+  EXPECT_EQ(Played(), (std::vector<std::string>{"volume Music", "play Music music", "once Car horn", "once Car horn"}));
+  const auto& history = engine::audio::History();
+  EXPECT_FLOAT_EQ(history[0].volume, 0.4f);
+  EXPECT_FLOAT_EQ(history[1].volume, 0.5f) << "a record holds the source's own volume";
+  EXPECT_EQ(history[1].group, engine::AudioGroup::Music);
+  EXPECT_FLOAT_EQ(history[2].volume, 0.5f);
+  EXPECT_FLOAT_EQ(history[3].volume, 0) << "muted";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include "services_fixture.h"
+#include "support/file_faults.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -107,6 +108,72 @@ TEST_F(FilesTest, RenameReplacesTargetAndReportsMissingSource) {
 
   EXPECT_FALSE(files::Rename(dir_ / "a", dir_ / "c"));
   EXPECT_TRUE(logs_.Contains(LogLevel::Error, dir_ / "a"));
+}
+
+}  // namespace
+
+namespace {
+
+using engine::files::faults::Op;
+
+TEST_F(FilesTest, AWriteThatKeepsFailingIsLoggedOnceThenCountedThenRecovered) {
+  testing_support::ScopedFileFaults faults;
+  faults.Fail(Op::Write, ENOSPC);
+  const std::string path = dir_ / "prefs.json";
+  for (int frame = 0; frame < 1000; ++frame) EXPECT_FALSE(files::WriteAllText(path, "{}"));
+
+  // The first failure, then 10, 100 and 1000 in a row.
+  EXPECT_EQ(logs_.Count(LogLevel::Error), 4u);
+  EXPECT_EQ(logs_.Count(LogLevel::Error, "files: cannot write '" + path + "'"), 1u);
+  EXPECT_TRUE(logs_.Contains(LogLevel::Error, "still cannot write '" + path + "' (1000 attempts in a row)"));
+
+  faults.Clear();
+  logs_.Clear();
+  EXPECT_TRUE(files::WriteAllText(path, "{}"));
+  EXPECT_TRUE(logs_.Contains(LogLevel::Info, "wrote '" + path + "' after 1000 failed attempts"));
+  EXPECT_TRUE(files::WriteAllText(path, "{}"));
+  EXPECT_EQ(logs_.Lines().size(), 1u) << "a recovered path logs nothing more";
+}
+
+TEST_F(FilesTest, DeferredWritesAreRetriedAndDroppedByALaterWriteOrDelete) {
+  testing_support::ScopedFileFaults faults;
+  const std::string kept = dir_ / "kept.json", replaced = dir_ / "replaced.json", deleted = dir_ / "deleted.json";
+  faults.Fail(Op::Write, ENOSPC);
+  for (const std::string& path : {kept, replaced, deleted}) EXPECT_FALSE(files::WriteAllTextOrDefer(path, "old"));
+  EXPECT_EQ(files::RetryDeferredWrites(), 3u);
+
+  faults.Clear();
+  ASSERT_TRUE(files::WriteAllText(replaced, "newer"));
+  ASSERT_TRUE(files::Delete(deleted));
+  EXPECT_EQ(files::RetryDeferredWrites(), 0u);
+  EXPECT_EQ(ReadRaw(kept), "old");
+  EXPECT_EQ(ReadRaw(replaced), "newer") << "the retry must not bring back older content";
+  EXPECT_FALSE(std::filesystem::exists(deleted));
+}
+
+TEST_F(FilesTest, KeepAsideNumbersCopiesAndNeverReplacesOne) {
+  const std::string path = dir_ / "save.json";
+  for (const char* text : {"one", "two", "three"}) {
+    WriteRaw(path, text);
+    EXPECT_FALSE(files::KeepAside(path, ".corrupt").empty());
+  }
+  EXPECT_EQ(ReadRaw(path + ".corrupt"), "one");
+  EXPECT_EQ(ReadRaw(path + ".corrupt.1"), "two");
+  EXPECT_EQ(ReadRaw(path + ".corrupt.2"), "three");
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(FilesTest, BoundedReadTellsMissingUnreadableAndTooLargeApart) {
+  using Status = files::ReadResult::Status;
+  const std::string path = dir_ / "f.json";
+  EXPECT_EQ(files::ReadBounded(path, 10).status, Status::Missing);
+  WriteRaw(path, "0123456789");
+  EXPECT_EQ(files::ReadBounded(path, 10).text, "0123456789");
+  EXPECT_EQ(files::ReadBounded(path, 9).status, Status::TooLarge);
+  EXPECT_EQ(files::ReadBounded(dir_.str(), 10).status, Status::Unreadable) << "a folder";
+  // A device reports no size; the cap must still hold while reading.
+  EXPECT_EQ(files::ReadBounded("/dev/zero", 1000).status, Status::TooLarge);
+  EXPECT_TRUE(logs_.Lines().empty());
 }
 
 }  // namespace

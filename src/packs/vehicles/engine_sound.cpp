@@ -1,0 +1,18 @@
+#include "packs/vehicles/engine_sound.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "packs/vehicles/vehicle_control.h"
+
+namespace vehicles {
+
+void EngineSound::Update() {
+  engine::AudioSource* sound = source.get();
+  const VehicleControl* car = gameObject().GetComponent<VehicleControl>();
+  if (!sound || !car) return;
+  const float share = car->topSpeed > 0 ? std::abs(car->ForwardSpeed()) / car->topSpeed : 0.0f;
+  sound->pitch = idlePitch + (topPitch - idlePitch) * std::clamp(share, 0.0f, 1.0f);
+}
+
+}  // namespace vehicles
