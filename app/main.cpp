@@ -45,11 +45,8 @@ bool IsReadableScript(const std::string& path, std::string& problem) {
   return true;
 }
 
-int RunAutoplay(const runner::Options& options, const std::string& levels, bool night, const std::string& record) {
-  autopilot::AutoplayOptions autoplay;
+int RunAutoplay(autopilot::AutoplayOptions autoplay, const runner::Options& options, const std::string& levels) {
   autoplay.base = options;
-  autoplay.night = night;
-  autoplay.record = record;
   std::string error;
   if (!levels.empty() && levels != "all" && !autopilot::ParseLevelList(levels, autoplay.levels, error)) {
     return BadArguments(error);
@@ -57,7 +54,10 @@ int RunAutoplay(const runner::Options& options, const std::string& levels, bool 
   engine::log::SetConsoleOutput(false);  // the table is the output
   const auto results = autopilot::Autoplay(autoplay, std::cerr, error);
   if (!error.empty()) std::cerr << "curbside: " << error << "\n";
-  return autopilot::PrintResults(results, night, std::cout);
+  if (!autoplay.results.empty() && !autopilot::WriteResults(autoplay.results, results, autoplay.night, error)) {
+    std::cerr << "curbside: " << error << "\n";
+  }
+  return autopilot::PrintResults(results, autoplay.night, autoplay.checkTimes, std::cout);
 }
 
 runner::ExitCode RunScript(runner::Session& session, const std::string& path) {
@@ -99,8 +99,8 @@ int main(int argc, char** argv) {
   bool headless = false;
   std::string seed, maxSeconds;
   std::string autoplayLevels;
-  bool night = false;
-  std::string record;
+  autopilot::AutoplayOptions autoplayOptions;
+  std::string& record = autoplayOptions.record;
   std::string replayFile;
   app.add_flag("--headless", headless, "run with no window, following --script");
   app.add_option("--scene", options.scene, "start in this scene instead of build position 0");
@@ -114,7 +114,10 @@ int main(int argc, char** argv) {
   auto* autoplay = app.add_option("--autoplay", autoplayLevels,
                                   "let the autopilot play LEVELS (e.g. 1-5,16; default: every level)")
                        ->expected(0, 1);
-  app.add_flag("--night", night, "with --autoplay: the night levels");
+  app.add_flag("--night", autoplayOptions.night, "with --autoplay: the night levels");
+  app.add_option("--results", autoplayOptions.results, "with --autoplay: write the results to FILE as JSON");
+  app.add_flag("--check-times", autoplayOptions.checkTimes,
+               "with --autoplay: fail a won level whose countdown no longer leaves the autopilot its margin");
   app.add_option("--record", record, "write the run's seed, content hash and every input to FILE");
   app.add_option("--replay", replayFile, "play FILE back and check its state hashes")->excludes("--record");
   try {
@@ -153,7 +156,7 @@ int main(int argc, char** argv) {
     engine::log::SetConsoleOutput(false);
     return replay::ReplayFileRun(replayFile, options, std::cout, std::cerr);
   }
-  if (autoplay->count() > 0) return RunAutoplay(options, autoplayLevels, night, record);
+  if (autoplay->count() > 0) return RunAutoplay(autoplayOptions, options, autoplayLevels);
   if (!record.empty()) return RunScriptRecorded(options, record);
 
   runner::Session session(options, std::cout, std::cerr);

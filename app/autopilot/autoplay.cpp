@@ -7,6 +7,9 @@
 #include <ostream>
 
 #include "autopilot/level_list.h"
+#include "autopilot/level_times.h"
+#include "platform/files.h"
+#include "platform/json.h"
 #include "platform/paths.h"
 #include "replay/content_hash.h"
 #include "replay/recorded_run.h"
@@ -41,6 +44,12 @@ LevelResult PlayLevel(runner::Session& session, RoutePlanner& planner, LevelPlay
   result.outcome = outcome;
   result.timeLeft = player.timeLeft();
   result.note = player.note();
+  result.countdown = player.countdown();
+  result.playSeconds = player.playSeconds();
+  if (outcome == Outcome::Won) {
+    result.measuredCountdown = CountdownFor(result.playSeconds, result.level);
+    result.timesHold = result.countdown == 0 || LeavesMargin(result.countdown, result.playSeconds, result.level);
+  }
   if (outcome != Outcome::Won) result.note += (result.note.empty() ? "" : "; ") + player.Whereabouts();
   result.simulatedSeconds = frames * static_cast<double>(session.options().frameTime);
   result.wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
@@ -101,7 +110,7 @@ std::vector<LevelResult> Autoplay(const AutoplayOptions& options, std::ostream& 
   return results;
 }
 
-int PrintResults(const std::vector<LevelResult>& results, bool night, std::ostream& out) {
+int PrintResults(const std::vector<LevelResult>& results, bool night, bool checkTimes, std::ostream& out) {
   out << fmt::format("{:<10} {:<9} {:>10} {:>6} {:>10} {:>10}  {}\n", "level", "result", "time left", "bumps",
                      "sim time", "wall time", "note");
   int won = 0;
@@ -110,13 +119,49 @@ int PrintResults(const std::vector<LevelResult>& results, bool night, std::ostre
     out << fmt::format("{:<10} {:<9} {:>8.0f} s {:>6} {:>8.1f} s {:>8.2f} s  {}\n", LevelName(result.level, night),
                        OutcomeName(result.outcome), result.timeLeft, result.bumps, result.simulatedSeconds,
                        result.wallSeconds, result.note);
-    if (result.outcome == Outcome::Won) ++won;
+    if (result.outcome == Outcome::Won && (!checkTimes || result.timesHold)) ++won;
+    if (checkTimes && result.outcome == Outcome::Won && !result.timesHold) {
+      out << fmt::format("  {}: the countdown of {} s no longer leaves the margin over {:.1f} s; rerun "
+                         "scripts/measure-level-times.py (it asks {} s)\n",
+                         LevelName(result.level, night), result.countdown, result.playSeconds, result.measuredCountdown);
+    }
     simulated += result.simulatedSeconds;
     wall += result.wallSeconds;
   }
-  out << fmt::format("summary: {} of {} won; {:.1f} s simulated in {:.2f} s wall ({:.0f}x real time)\n", won,
-                     results.size(), simulated, wall, wall > 0 ? simulated / wall : 0.0);
+  out << fmt::format("summary: {} of {} won{}; {:.1f} s simulated in {:.2f} s wall ({:.0f}x real time)\n", won,
+                     results.size(), checkTimes ? " within their margins" : "", simulated, wall, wall > 0 ? simulated / wall : 0.0);
   return !results.empty() && won == static_cast<int>(results.size()) ? 0 : 1;
+}
+
+}  // namespace autopilot
+
+namespace autopilot {
+
+bool WriteResults(const std::string& path, const std::vector<LevelResult>& results, bool night, std::string& error) {
+  engine::Json rows = engine::Json::array();
+  for (const LevelResult& result : results) {
+    engine::Json bands = engine::Json::array();
+    for (const RewardBand& band : RewardBandsFor(result.level)) {
+      bands.push_back({{"MinTime", band.minTime}, {"MaxTime", band.maxTime}, {"Coins", band.coins}});
+    }
+    rows.push_back({{"level", result.level},
+                    {"night", night},
+                    {"result", OutcomeName(result.outcome)},
+                    {"timeLeft", result.timeLeft},
+                    {"bumps", result.bumps},
+                    {"simulatedSeconds", result.simulatedSeconds},
+                    {"wallSeconds", result.wallSeconds},
+                    {"countdown", result.countdown},
+                    {"playSeconds", result.playSeconds},
+                    {"measuredCountdown", result.measuredCountdown},
+                    {"rewardBands", bands},
+                    {"note", result.note}});
+  }
+  if (!engine::files::WriteAllText(path, rows.dump(1) + "\n")) {
+    error = fmt::format("cannot write {}", path);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace autopilot

@@ -16,6 +16,8 @@ struct AutoplayOptions {
   std::vector<int> levels;  // empty: every level the scene holds data for
   bool night = false;
   std::string record;       // a replay file to write; empty: none
+  std::string results;      // a JSON file of the results; empty: none
+  bool checkTimes = false;  // a won level whose countdown no longer leaves the margin fails
   runner::Options base;     // seed, assets; the folders are the run's own
 };
 
@@ -26,13 +28,19 @@ struct LevelResult {
   int bumps = 0;
   double simulatedSeconds = 0;
   double wallSeconds = 0;
+  int32_t countdown = 0;     // as shipped; 0: the level has none
+  double playSeconds = 0;    // from the level's start to its last objective
+  int32_t measuredCountdown = 0;  // what the measured time asks for
+  bool timesHold = true;     // the shipped countdown leaves the margin
   std::string note;
 };
 
 // Plays the levels; every result in order. `err` gets progress.
 std::vector<LevelResult> Autoplay(const AutoplayOptions& options, std::ostream& err, std::string& error);
 
-// The table and the summary; the exit code is 0 only when every level was won.
-int PrintResults(const std::vector<LevelResult>& results, bool night, std::ostream& out);
+// The table and the summary; the exit code is 0 only when every level was won (and, with
+// `checkTimes`, every countdown leaves its margin).
+int PrintResults(const std::vector<LevelResult>& results, bool night, bool checkTimes, std::ostream& out);
+bool WriteResults(const std::string& path, const std::vector<LevelResult>& results, bool night, std::string& error);
 
 }  // namespace autopilot

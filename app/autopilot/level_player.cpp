@@ -112,7 +112,7 @@ void LevelPlayer::Keys(bool forward, bool left, bool right) {
 
 Outcome LevelPlayer::Step() {
   ++frames_;
-  const float frameTime = 1.0f / 60.0f;
+  const float frameTime = session_.options().frameTime;
   KRT_GameController* controller = Controller(level_);
   if (!controller) {
     // The scene may still be loading (the next-level wait); a while without one is a level the
@@ -124,6 +124,10 @@ Outcome LevelPlayer::Step() {
     return Outcome::Playing;
   }
   timeLeft_ = controller->LevelTime;
+  if (startFrame_ < 0 && controller->FinishCount > 0) startFrame_ = frames_;
+  if (startFrame_ >= 0 && playSeconds_ == 0 && controller->ObjectivesLeft <= 0) {
+    playSeconds_ = (frames_ - startFrame_) * static_cast<double>(frameTime);
+  }
   const Game_Dialogues& ui = controller->Game_Elements;
   if (Shown(ui.LevelComplete) || Shown(ui.FinalComplete)) {
     Keys(false, false, false);
@@ -140,6 +144,7 @@ Outcome LevelPlayer::Step() {
     const size_t index = static_cast<size_t>(level_ - 1);
     const bool timed = index < controller->Levels.size() && controller->Levels[index].isTimeBased;
     giveUpSeconds_ = frames_ * frameTime + (timed ? controller->LevelTime + kGiveUpMargin : kNotTimedGiveUp);
+    countdown_ = timed ? static_cast<int32_t>(controller->LevelTime) : 0;
   }
   if (frames_ * frameTime > (giveUpSeconds_ > 0 ? giveUpSeconds_ : kNotTimedGiveUp)) {
     note_ = "the level was still running";

@@ -3,6 +3,7 @@
 // player's own inputs only, all through the backend seam: keys to walk, the pad to get in and
 // drive, button presses for the phone and the outcome panels. It reads what a player sees:
 // the level's current objective, its zones and marks, the panels on screen, the traffic.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ class LevelPlayer {
 
   int level() const { return level_; }
   float timeLeft() const { return timeLeft_; }
+  // The level's countdown (0 when it has none) and the seconds from its start until its last
+  // objective was done (0 until then).
+  int32_t countdown() const { return countdown_; }
+  double playSeconds() const { return playSeconds_; }
   const std::string& note() const { return note_; }
   // Where the car was left, for a level not won: how far from which objective.
   std::string Whereabouts() const;
@@ -50,6 +55,9 @@ class LevelPlayer {
   long lastGetIn_ = -1000;
   float timeLeft_ = 0;
   float giveUpSeconds_ = 0;
+  int32_t countdown_ = 0;
+  long startFrame_ = -1;
+  double playSeconds_ = 0;
   std::string note_;
   bool keyForward_ = false, keyLeft_ = false, keyRight_ = false;
   // The objective being driven to, and its route.
