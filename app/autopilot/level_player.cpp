@@ -144,7 +144,7 @@ Outcome LevelPlayer::Step() {
     const size_t index = static_cast<size_t>(level_ - 1);
     const bool timed = index < controller->Levels.size() && controller->Levels[index].isTimeBased;
     giveUpSeconds_ = frames_ * frameTime + (timed ? controller->LevelTime + kGiveUpMargin : kNotTimedGiveUp);
-    countdown_ = timed ? static_cast<int32_t>(controller->LevelTime) : 0;
+    countdown_ = timed ? LevelTimeInSeconds(controller->Levels[index]) : 0;
   }
   if (frames_ * frameTime > (giveUpSeconds_ > 0 ? giveUpSeconds_ : kNotTimedGiveUp)) {
     note_ = "the level was still running";
