@@ -31,12 +31,6 @@ KRT_GameController* Controller(int level) {
   return controller && controller->currentLevel == level ? controller : nullptr;
 }
 
-vehicles::VehicleControl* PlayersCar() {
-  for (vehicles::AIVehicle* driver : engine::FindObjectsOfType<vehicles::AIVehicle>()) {
-    if (driver->vehicleStatus == vehicles::VehicleStatus::Player) return driver->control();
-  }
-  return nullptr;
-}
 
 // The first shown, interactable button at or under `root`.
 const engine::GameObject* ShownButton(const engine::GameObject& root) {
@@ -64,12 +58,14 @@ engine::Vec3 Flat(engine::Vec3 v) {
 }
 
 // Traffic close ahead in the car's path: the speed to keep (0 to stop and let it pass).
-float TrafficLimit(const vehicles::VehicleControl& car, float cruise) {
+float TrafficLimit(const vehicles::VehicleControl& car, const std::vector<engine::Ref<vehicles::AIVehicle>>& traffic,
+                   float cruise) {
   const engine::Vec3 at = car.transform().position();
   const engine::Vec3 forward = glm::normalize(Flat(car.transform().forward()));
   float limit = cruise;
-  for (vehicles::AIVehicle* other : engine::FindObjectsOfType<vehicles::AIVehicle>()) {
-    if (other->vehicleStatus != vehicles::VehicleStatus::AI) continue;
+  for (const auto& ref : traffic) {
+    const vehicles::AIVehicle* other = ref.get();
+    if (!other || !other->gameObject().activeInHierarchy() || other->vehicleStatus != vehicles::VehicleStatus::AI) continue;
     const engine::Vec3 gap = Flat(other->transform().position() - at);
     const float ahead = glm::dot(gap, forward);
     const float side = glm::length(gap - forward * ahead);
@@ -110,8 +106,28 @@ void LevelPlayer::Keys(bool forward, bool left, bool right) {
   key(keyRight_, right, engine::KeyCode::D);
 }
 
+void LevelPlayer::RefreshLookups() {
+  const vehicles::VehicleControl* car = car_.get();
+  const auto* driver = car ? car->GetComponent<vehicles::AIVehicle>() : nullptr;
+  const bool carStillOurs = driver && driver->vehicleStatus == vehicles::VehicleStatus::Player;
+  if (carStillOurs && frames_ - lookedUp_ < 30) return;
+  if (!carStillOurs && frames_ - lookedUp_ < 5) return;  // on foot, getting in: look often
+  lookedUp_ = frames_;
+  car_ = nullptr;
+  traffic_.clear();
+  for (vehicles::AIVehicle* other : engine::FindObjectsOfType<vehicles::AIVehicle>()) {
+    if (other->vehicleStatus == vehicles::VehicleStatus::Player && !car_) car_ = other->control();
+    if (other->vehicleStatus == vehicles::VehicleStatus::AI) traffic_.push_back(other);
+  }
+  cars_.clear();
+  if (!car_) {
+    for (vehicles::CarParts* parts : engine::FindObjectsOfType<vehicles::CarParts>()) cars_.push_back(parts);
+  }
+}
+
 Outcome LevelPlayer::Step() {
   ++frames_;
+  RefreshLookups();
   const float frameTime = session_.options().frameTime;
   KRT_GameController* controller = Controller(level_);
   if (!controller) {
@@ -202,7 +218,9 @@ void LevelPlayer::Walk() {
   const engine::Vec3 from = character.transform().position();
   const vehicles::CarParts* best = nullptr;
   float bestDistance = 1e9f;
-  for (vehicles::CarParts* car : engine::FindObjectsOfType<vehicles::CarParts>()) {
+  for (const auto& ref : cars_) {
+    const vehicles::CarParts* car = ref.get();
+    if (!car) continue;
     const auto* driver = car->GetComponent<vehicles::AIVehicle>();
     if (driver && driver->vehicleStatus == vehicles::VehicleStatus::AI) continue;
     const engine::Vec3 door = car->driverDoor ? car->driverDoor->position() : car->transform().position();
@@ -266,7 +284,7 @@ void LevelPlayer::DriveToObjective() {
   state.speed = car->ForwardSpeed();
   state.maxSteerAngle = car->maxSteerAngle;
   state.wheelBase = car->wheelBase;
-  const DriveCommand command = Drive(state, route_, waypoint_, tuning_, TrafficLimit(*car, tuning_.cruise));
+  const DriveCommand command = Drive(state, route_, waypoint_, tuning_, TrafficLimit(*car, traffic_, tuning_.cruise));
   waypoint_ = command.waypoint;
   session_.pad().QueueDrive(session_.backend(), command.input);
 }

@@ -10,6 +10,9 @@
 #include "autopilot/driving.h"
 #include "autopilot/route.h"
 #include "platform/input.h"
+#include "packs/vehicles/ai_vehicle.h"
+#include "packs/vehicles/car_parts.h"
+#include "packs/vehicles/vehicle_control.h"
 #include "platform/object.h"
 #include "runner/session.h"
 
@@ -46,6 +49,10 @@ class LevelPlayer {
   void DriveToObjective();
   void Hold();
   bool AnswerPhone();
+  // Scene searches are costly in a built city: the player's car and the traffic are looked
+  // up twice a second and read through references in between.
+  void RefreshLookups();
+  vehicles::VehicleControl* PlayersCar() const { return car_.get(); }
 
   runner::Session& session_;
   RoutePlanner& planner_;
@@ -65,6 +72,10 @@ class LevelPlayer {
   std::vector<engine::Vec3> route_;
   size_t waypoint_ = 0;
   engine::Vec3 lastCar_{0, 0, 0};
+  long lookedUp_ = -1000;
+  engine::Ref<vehicles::VehicleControl> car_;
+  std::vector<engine::Ref<vehicles::AIVehicle>> traffic_;
+  std::vector<engine::Ref<vehicles::CarParts>> cars_;
   bool drove_ = false;
   DriveTuning tuning_;
 };
