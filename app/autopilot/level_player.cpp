@@ -266,14 +266,29 @@ void LevelPlayer::DriveToObjective() {
     Hold();
     return;
   }
-  // A ride zone: stop in its middle, through its precise-stop mark. Anything else: on it.
+  // A ride zone: stop where the car covers the zone and touches its precise-stop mark, coming
+  // in straight along the zone's axis. Anything else: stop on it.
   engine::GameObject* zone = Tagged(*point, "Parking");
   engine::GameObject* mark = Tagged(*point, "FixParking");
-  const engine::Vec3 goal = (zone ? zone : point)->transform().position();
   if (objective_.get() != point) {
     objective_ = point;
-    const engine::Vec3 via = mark ? mark->transform().position() : goal;
-    route_ = planner_.Plan(car->transform().position(), car->transform().forward(), mark ? &via : nullptr, goal);
+    const engine::Vec3 from = car->transform().position();
+    if (zone) {
+      const engine::Vec3 centre = zone->transform().position();
+      engine::Vec3 axis = Flat(mark ? mark->transform().position() - centre : engine::Vec3{0, 0, 0});
+      const float reach = glm::length(axis);
+      axis = reach > 0.1f ? axis / reach : glm::normalize(Flat(zone->transform().forward()));
+      const auto* body = car->GetComponent<engine::BoxCollider>();
+      const float half = body ? body->size.z * 0.5f : 2.2f;
+      const engine::Vec3 stop = centre + axis * std::max(0.0f, reach - half + 0.4f);
+      // Come in along the axis from the side the car is on.
+      const engine::Vec3 ahead = stop + axis * 7.0f;
+      const engine::Vec3 behind = stop - axis * 7.0f;
+      const engine::Vec3 entry = glm::length(Flat(ahead - from)) < glm::length(Flat(behind - from)) ? ahead : behind;
+      route_ = planner_.Plan(from, car->transform().forward(), &entry, stop);
+    } else {
+      route_ = planner_.Plan(from, car->transform().forward(), nullptr, point->transform().position());
+    }
     waypoint_ = 0;
   }
   lastCar_ = car->transform().position();
