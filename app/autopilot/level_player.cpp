@@ -299,8 +299,22 @@ void LevelPlayer::DriveToObjective() {
   state.speed = car->ForwardSpeed();
   state.maxSteerAngle = car->maxSteerAngle;
   state.wheelBase = car->wheelBase;
+  if (recoverFrames_ > 0) {
+    if (--recoverFrames_ == 0) objective_ = nullptr;  // plan again from here
+    session_.pad().QueueDrive(session_.backend(), recovery_);
+    return;
+  }
   const DriveCommand command = Drive(state, route_, waypoint_, tuning_, TrafficLimit(*car, traffic_, tuning_.cruise));
   waypoint_ = command.waypoint;
+  const bool pushing = std::abs(command.input.throttle) > 0.3f && command.input.brake == 0;
+  stuckFrames_ = pushing && std::abs(state.speed) < 0.3f ? stuckFrames_ + 1 : 0;
+  if (stuckFrames_ > 90) {
+    stuckFrames_ = 0;
+    recoverFrames_ = 70;
+    recovery_ = {};
+    recovery_.throttle = command.input.throttle > 0 ? -0.7f : 0.7f;
+    recovery_.steer = -command.input.steer;
+  }
   session_.pad().QueueDrive(session_.backend(), command.input);
 }
 

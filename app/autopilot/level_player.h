@@ -73,6 +73,10 @@ class LevelPlayer {
   size_t waypoint_ = 0;
   engine::Vec3 lastCar_{0, 0, 0};
   long lookedUp_ = -1000;
+  // Against a kerb, a cone or a wall: back off the other way, then plan again.
+  long stuckFrames_ = 0;
+  long recoverFrames_ = 0;
+  vehicles::DriveInput recovery_;
   engine::Ref<vehicles::VehicleControl> car_;
   std::vector<engine::Ref<vehicles::AIVehicle>> traffic_;
   std::vector<engine::Ref<vehicles::CarParts>> cars_;
