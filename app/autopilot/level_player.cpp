@@ -300,7 +300,7 @@ void LevelPlayer::DriveToObjective() {
   state.maxSteerAngle = car->maxSteerAngle;
   state.wheelBase = car->wheelBase;
   if (recoverFrames_ > 0) {
-    if (--recoverFrames_ == 0) objective_ = nullptr;  // plan again from here
+    --recoverFrames_;
     session_.pad().QueueDrive(session_.backend(), recovery_);
     return;
   }
@@ -308,7 +308,7 @@ void LevelPlayer::DriveToObjective() {
   waypoint_ = command.waypoint;
   const bool pushing = std::abs(command.input.throttle) > 0.3f && command.input.brake == 0;
   stuckFrames_ = pushing && std::abs(state.speed) < 0.3f ? stuckFrames_ + 1 : 0;
-  if (stuckFrames_ > 90) {
+  if (stuckFrames_ > 150) {
     stuckFrames_ = 0;
     recoverFrames_ = 70;
     recovery_ = {};
