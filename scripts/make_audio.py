@@ -101,6 +101,8 @@ def clips():
                            silence(1.0)),
         "crash": mix(noise(1.0, 1.0, 4, 21, 0.5), noise(0.6, 0.6, 8, 22, 0.05), tone(60, 0.4, 0.5, 0.001, 0.35)),
         "bump": mix(noise(0.25, 0.7, 18, 31, 0.1), tone(70, 0.2, 0.5, 0.001, 0.18)),
+        # An obstacle's alarm, looping while it is shown: two alternating tones.
+        "alarm": then(tone(880, 0.25, 0.3, 0, 0), tone(660, 0.25, 0.3, 0, 0)),
         "parking_meter_tick": tone(2500, 0.03, 0.35, 0.001, 0.025),
         "level_complete": melody([("C5", 1), ("E5", 1), ("G5", 1), ("C6", 3)], 0.12, 0.35),
         "level_failed": melody([("G4", 1), ("E4", 1), ("C#4", 1), ("C4", 4)], 0.18, 0.35),

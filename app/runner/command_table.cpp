@@ -30,6 +30,7 @@ const std::vector<DumpSubject>& DumpSubjects() {
       {"bodies", BodiesReport},
       {"game", GameReport},
       {"ads", AdsReport},
+      {"hazards", HazardsReport},
   };
   return subjects;
 }

@@ -57,4 +57,7 @@ std::string GameReport(Session&);
 bool AdSimCommand(Session&, const Args&, std::string&);
 std::string AdsReport(Session&);
 
+// Obstacles, traffic cars and target markers of the gameplay scene.
+std::string HazardsReport(Session&);
+
 }  // namespace runner

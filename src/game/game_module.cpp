@@ -8,6 +8,8 @@
 #include "packs/motor/third_person_character.h"
 #include "packs/tween/tween.h"
 #include "packs/vehicles/register_vehicle_types.h"
+#include "presentation/game_tutorial.h"
+#include "presentation/rotators.h"
 #include "sdk/analytics/analytics_sdk.h"
 #include "state/game_manager.h"
 #include "state/register_state_types.h"
@@ -30,6 +32,8 @@ void RegisterTypes() {
   RegisterStateTypes();
   RegisterGameplayTypes();
   RegisterMenuTypes();
+  RegisterTutorialTypes();
+  RegisterRotatorTypes();
 }
 
 void ResetForNewRun() {

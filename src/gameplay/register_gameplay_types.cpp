@@ -1,8 +1,10 @@
 #include "gameplay/register_gameplay_types.h"
 
 #include "gameplay/city_level_starter.h"
+#include "gameplay/hazards.h"
 #include "gameplay/krt_game_controller.h"
 #include "gameplay/level_model.h"
+#include "gameplay/reward_spinner.h"
 #include "gameplay/selection_controller.h"
 #include "platform/registry.h"
 
@@ -39,4 +41,6 @@ void RegisterGameplayTypes() {
       .Op("SpecifyCurrentLevel", &KRT_GameController::SpecifyCurrentLevel);
   engine::RegisterComponent<CityLevelStarter>("CityLevelStarter");
   RegisterSelectionControllerType();
+  RegisterHazardTypes();
+  RegisterRewardSpinnerTypes();
 }

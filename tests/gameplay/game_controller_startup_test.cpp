@@ -39,7 +39,8 @@ TEST_F(ControllerStartupTest, CityLevelWaitsForInitThenKeepsOnlyItsOwnRoot) {
   EXPECT_TRUE(Shown(c.Levels[0].LevelObject));
   for (size_t i = 1; i < c.Levels.size(); ++i) EXPECT_FALSE(c.Levels[i].LevelObject) << "entry " << i;
   EXPECT_EQ(TimerText(c), "01:29") << "90 seconds, and the first tick already counted";
-  EXPECT_EQ(c.Game_Elements.InstructionText->text, "Level 1: reach point 1");
+  // Day level 1 opens with the tutorial, shown as its first objective.
+  EXPECT_EQ(c.Game_Elements.InstructionText->text, "Level 1: read the tips");
   EXPECT_TRUE(Shown(c.Levels[0].Objectives[0].FinishPoint));
   EXPECT_FALSE(Shown(c.Levels[0].Objectives[1].FinishPoint));
   EXPECT_NE(Find("SFXController/FX_AudioSource"), nullptr);

@@ -22,6 +22,11 @@ class MinimapSceneTest : public menus_testing::MenuTest {
     ASSERT_TRUE(vehicles::InputController::instance);
     vehicles::InputController::instance->GetIn();
     Seconds(6);  // the get-in phases, then the city level begins
+    // Day level 1 opens with the tutorial's tips; their task done, the first point is current.
+    for (const char* ok : {"Canvas/Tutorial/Step1/OK", "Canvas/Tutorial/Step2/OK", "Canvas/Tutorial/Step3/OK"}) {
+      ASSERT_TRUE(Click(ok)) << ok;
+      Seconds(3.1f);
+    }
   }
   // Icons on the map, by name, with their map offsets.
   static std::vector<std::string> ShownIcons() {

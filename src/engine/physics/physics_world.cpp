@@ -4,6 +4,7 @@
 #include <array>
 #include <cassert>
 #include <cmath>
+#include <utility>
 
 #include "engine/engine.h"
 #include "engine/physics/ground_plane.h"
@@ -483,6 +484,19 @@ void PhysicsWorld::Step(float step) {
   DeliverTriggers<Collider2D>(stepChanges2D_);
   deliveringContacts_.clear();
   stepChanges_.clear();
+  stepChanges2D_.clear();
+  inStep_ = false;
+  stepped_ = true;
+}
+
+void PhysicsWorld::EndOfFrame() {
+  const bool stepped = std::exchange(stepped_, false);
+  if (stepped || (colliders2D_.empty() && pendingExits2D_.empty())) return;
+  inStep_ = true;  // callbacks must not release the world while it is being walked
+  stepChanges2D_.swap(pendingExits2D_);
+  pendingExits2D_.clear();
+  FindOverlaps2D(stepChanges2D_);
+  DeliverTriggers<Collider2D>(stepChanges2D_);
   stepChanges2D_.clear();
   inStep_ = false;
 }

@@ -45,6 +45,9 @@ class PhysicsWorld final : public FrameSystem, private b2ContactListener {
   Collider* ColliderOf(const b2Fixture* fixture) const;
 
   void Step(float step) override;
+  // 2D contacts serve screen-space UI, which must work while time stands still: a frame that
+  // ran no physics step still tracks them once, at its end.
+  void EndOfFrame() override;
   void OnDestroying(Object& object) override;
 
   PhysicsWorld();
@@ -146,6 +149,7 @@ class PhysicsWorld final : public FrameSystem, private b2ContactListener {
   long overlapPass_ = 0;
   long nextSequence_ = 0;
   bool inStep_ = false;
+  bool stepped_ = false;  // a step ran since the last end of frame
 };
 
 }  // namespace engine

@@ -110,7 +110,8 @@ void TweenRunner::Complete(Tween& tween) {
 }
 
 void TweenRunner::Update() {
-  const float step = engine::Time::deltaTime();
+  const float scaledStep = engine::Time::deltaTime();
+  const float realStep = engine::Time::unscaledDeltaTime();
   const long frame = engine::Time::frameCount();
   // Completions may start or kill tweens, so finish the walk before calling any of them.
   std::vector<Tween> finished;
@@ -124,7 +125,7 @@ void TweenRunner::Update() {
       ++i;
       continue;
     }
-    tween.elapsed += step;
+    tween.elapsed += tween.request.unscaledTime ? realStep : scaledStep;
     const float progress = tween.request.duration > 0 ? tween.elapsed / tween.request.duration : 1.0f;
     Apply(tween, progress);
     if (progress >= 1) {

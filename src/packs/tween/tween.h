@@ -1,6 +1,6 @@
 #pragma once
 // Tweens: turn an object to end Euler angles over a duration, in scaled time (a time scale of
-// 0 holds them). A tween advances from the frame after it was started, sets the exact end
+// 0 holds them) unless a tween asks for real time, as UI on a paused screen does. A tween advances from the frame after it was started, sets the exact end
 // rotation on its last update and then calls its completion once. A tween whose object is
 // destroyed ends without calling back.
 #include <cstdint>
@@ -32,6 +32,8 @@ struct Rotation {
   Space space = Space::World;
   // Applied at once when given; otherwise the tween starts from the current rotation.
   std::optional<engine::Vec3> startEuler;
+  // Runs on unscaled time, so a time scale of 0 does not hold it.
+  bool unscaledTime = false;
   std::function<void()> onComplete;
   // When set, the completion is skipped once this behaviour is gone (it usually captures it).
   engine::Ref<engine::Behaviour> owner;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/physics2d.h"
+#include "platform/time.h"
 #include "platform/transform.h"
 #include "support/engine_fixture.h"
 
@@ -63,6 +64,20 @@ TEST_F(Trigger2DTest, TurningTheNeedleMovesItFromBoxToBox) {
   needle->transform().set_eulerAngles({0, 0, 180});
   Steps(1);
   EXPECT_EQ(gHeard, (std::vector<std::string>{"enter:Box1", "exit:Box1", "enter:Box3"}));
+}
+
+TEST_F(Trigger2DTest, OverlapsAreTrackedWhileTimeStandsStill) {
+  AddBox("Box1", {0, 80, 0});
+  AddBox("Box3", {0, -80, 0});
+  engine::Time::set_timeScale(0);
+  Frames(1);
+  EXPECT_EQ(gHeard, (std::vector<std::string>{"enter:Box1"})) << "a frame without a physics step";
+  needle->transform().set_eulerAngles({0, 0, 180});
+  Frames(1);
+  EXPECT_EQ(gHeard, (std::vector<std::string>{"enter:Box1", "exit:Box1", "enter:Box3"}));
+  engine::Time::set_timeScale(1);
+  Steps(3);
+  EXPECT_EQ(gHeard.size(), 3u) << "steps and frames do not report twice";
 }
 
 }  // namespace

@@ -91,6 +91,22 @@ TEST_F(RotateTweenTest, RunsInScaledTime) {
   EXPECT_EQ(completions, 1);
 }
 
+TEST_F(RotateTweenTest, AnUnscaledTweenRunsWhileTimeStandsStill) {
+  int completions = 0;
+  tween::Rotation rotation;
+  rotation.endEuler = {0, 0, 90};
+  rotation.duration = 1;
+  rotation.unscaledTime = true;
+  rotation.onComplete = [&completions] { ++completions; };
+  tween::Rotate(*needle_, rotation);
+  engine::Time::set_timeScale(0);
+  Seconds(0.9f);
+  EXPECT_EQ(completions, 0);
+  Seconds(0.2f);
+  EXPECT_EQ(completions, 1);
+  EXPECT_NEAR(needle_->eulerAngles().z, 90, 0.01f);
+}
+
 TEST_F(RotateTweenTest, ADestroyedObjectEndsItsTweenWithoutCallingBack) {
   int completions = 0;
   const tween::TweenId id =

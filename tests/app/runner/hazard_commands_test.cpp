@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/game_module.h"
+#include "gameplay/hazards.h"
+#include "platform/json.h"
+#include "platform/object.h"
+#include "state/game_manager.h"
+#include "support/runner_fixture.h"
+
+namespace {
+
+// The first parking level of the day, reached through the level selection, driven with the
+// player's own inputs.
+class HazardCommandsTest : public testing_support::RunnerTest {
+ protected:
+  static constexpr const char* kStart =
+      "pref set DayNight 2\nload LevelSelection\nframes 2\nclick Canvas/Panels/DayParking/1\nwait 4.5\n";
+
+  void SetUp() override {
+    options_.assetsDir = CURBSIDE_ASSETS_DIR;
+    game::ResetForNewRun();
+  }
+  void TearDown() override { game::ResetForNewRun(); }
+  void AfterScript(runner::Session&) override {
+    const engine::GameObject* panel = engine::GameObject::Find("Canvas/LevelFailed");
+    failedPanelShown_ = panel && panel->activeInHierarchy();
+    const engine::GameObject* reason = engine::GameObject::Find("Canvas/LevelFailed/Reason");
+    reasonShown_ = reason && reason->activeInHierarchy();
+  }
+  // The last JSON object printed.
+  engine::Json LastReport() const {
+    const std::string out = out_.str();
+    return engine::Json::parse(out.substr(out.rfind("\n{") + 1), nullptr, false);
+  }
+
+  bool failedPanelShown_ = false;
+  bool reasonShown_ = false;
+};
+
+TEST_F(HazardCommandsTest, DrivingIntoTheConeFiveTimesFailsTheLevel) {
+  // Into the cone ahead and back, four times: the level goes on.
+  std::string script = kStart;
+  for (int bump = 0; bump < 4; ++bump) script += "drive 1 0\nwait 2\ndrive -1 0\nwait 1.5\n";
+  script += "dump hazards\n";
+  ASSERT_EQ(Run(script), runner::ExitCode::Ok) << err_.str();
+  engine::Json report = LastReport();
+  EXPECT_EQ(report["Count"], 4);
+  EXPECT_FALSE(failedPanelShown_);
+  ASSERT_EQ(report["obstacles"].size(), 3u);
+  EXPECT_EQ(report["obstacles"][0]["path"], "Levels/Level16/Cone1");
+  EXPECT_EQ(report["obstacles"][0]["flashing"], true);
+  EXPECT_EQ(report["obstacles"][1]["flashing"], false);
+
+  game::ResetForNewRun();
+  ASSERT_EQ(Run(script + "drive 1 0\nwait 2\ndrive 0 0 1\nwait 4\ndump hazards\n"), runner::ExitCode::Ok);
+  report = LastReport();
+  EXPECT_EQ(report["Count"], 5);
+  EXPECT_TRUE(failedPanelShown_);
+  EXPECT_FALSE(reasonShown_) << "the bump path shows the bare panel";
+  EXPECT_EQ(report["obstacles"][0]["flashing"], false) << "six flips are over";
+  EXPECT_EQ(report["obstacles"][0]["colour"], "white");
+}
+
+TEST_F(HazardCommandsTest, SteeringIntoTheTrafficCarLosesTheLevelWithItsReason) {
+  // Wait for the traffic car to turn up its lane on the right, then steer across into it.
+  const std::string script =
+      std::string(kStart) + "wait 4\ndrive 0.6 1\nwait 1\ndrive 0.6 0\nwait 3\ndrive 0 0 1\nwait 1\ndump game\n";
+  ASSERT_EQ(Run(script), runner::ExitCode::Ok) << err_.str();
+  EXPECT_EQ(LastReport()["GameManager"]["GameStatus"], "Loose");
+  EXPECT_TRUE(log_.Contains(engine::LogLevel::Info, "Collided"));
+  EXPECT_TRUE(failedPanelShown_);
+  EXPECT_TRUE(reasonShown_);
+  EXPECT_EQ(gameOver::Count, 0);
+}
+
+}  // namespace
