@@ -45,6 +45,7 @@ LevelResult PlayLevel(runner::Session& session, RoutePlanner& planner, LevelPlay
   result.timeLeft = player.timeLeft();
   result.note = player.note();
   result.countdown = player.countdown();
+  result.bumps = player.bumps();
   result.playSeconds = player.playSeconds();
   if (outcome == Outcome::Won) {
     result.measuredCountdown = CountdownFor(result.playSeconds, result.level);

@@ -34,7 +34,9 @@ DriveCommand Drive(const CarState& car, const std::vector<engine::Vec3>& route, 
   }
   waypoint = std::min(waypoint, route.size() - 1);
   // Passed waypoints (within reach, or behind the car on the way to the next) are done.
-  while (waypoint + 1 < route.size() && glm::length(Flat(route[waypoint] - car.position)) < tuning.lookAhead) ++waypoint;
+  // (A waypoint is passed close by, so a detour around an obstacle is really driven.)
+  const float reach = std::min(tuning.lookAhead, 2.0f);
+  while (waypoint + 1 < route.size() && glm::length(Flat(route[waypoint] - car.position)) < reach) ++waypoint;
   command.waypoint = waypoint;
   const engine::Vec3 goal = route.back();
   const engine::Vec3 toGoal = Flat(goal - car.position);

@@ -7,6 +7,8 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/scene_io.h"
+#include "gameplay/hazards.h"
+#include "presentation/game_tutorial.h"
 #include "gameplay/krt_game_controller.h"
 #include "packs/vehicles/ai_vehicle.h"
 #include "packs/vehicles/car_parts.h"
@@ -23,6 +25,7 @@ namespace {
 constexpr long kPressGapFrames = 30;  // a player does not hammer a button
 constexpr float kNotTimedGiveUp = 240;
 constexpr float kGiveUpMargin = 30;
+constexpr float kObstacleClearance = 2.6f;  // half a car's width, half a cone's, and room
 
 bool Shown(const engine::Ref<engine::GameObject>& object) { return object && object->activeInHierarchy(); }
 
@@ -266,6 +269,20 @@ void LevelPlayer::DriveToObjective() {
     Hold();
     return;
   }
+  // Tips to read: acknowledge each one as it shows, standing still.
+  if (const auto* tutorial = point->GetComponent<GameTutorial>()) {
+    Hold();
+    if (frames_ - lastPress_ >= kPressGapFrames) {
+      for (const auto& step : tutorial->Instruction) {
+        if (!Shown(step)) continue;
+        if (const engine::GameObject* ok = ShownButton(*step)) {
+          Press(*ok);
+          break;
+        }
+      }
+    }
+    return;
+  }
   // A ride zone: stop where the car covers the zone and touches its precise-stop mark, coming
   // in straight along the zone's axis. Anything else: stop on it.
   engine::GameObject* zone = Tagged(*point, "Parking");
@@ -289,6 +306,9 @@ void LevelPlayer::DriveToObjective() {
     } else {
       route_ = planner_.Plan(from, car->transform().forward(), nullptr, point->transform().position());
     }
+    std::vector<engine::Vec3> obstacles;
+    for (const gameOver* obstacle : engine::FindObjectsOfType<gameOver>()) obstacles.push_back(obstacle->transform().position());
+    AvoidObstacles(route_, from, obstacles, kObstacleClearance);
     waypoint_ = 0;
   }
   lastCar_ = car->transform().position();
@@ -316,6 +336,11 @@ void LevelPlayer::DriveToObjective() {
     recovery_.steer = -command.input.steer;
   }
   session_.pad().QueueDrive(session_.backend(), command.input);
+}
+
+int LevelPlayer::bumps() const {
+  // The count is class-wide and only the obstacles reset it: a level without any has none.
+  return Controller(level_) && !engine::FindObjectsOfType<gameOver>().empty() ? gameOver::Count : 0;
 }
 
 std::string LevelPlayer::Whereabouts() const {

@@ -37,6 +37,8 @@ class LevelPlayer {
   // The level's countdown (0 when it has none) and the seconds from its start until its last
   // objective was done (0 until then).
   int32_t countdown() const { return countdown_; }
+  // Obstacle bumps so far in the level.
+  int bumps() const;
   double playSeconds() const { return playSeconds_; }
   const std::string& note() const { return note_; }
   // Where the car was left, for a level not won: how far from which objective.

@@ -26,6 +26,52 @@ void AddFinalApproach(std::vector<engine::Vec3>& route, const engine::Vec3& from
 }
 }  // namespace
 
+void AvoidObstacles(std::vector<engine::Vec3>& route, const engine::Vec3& from, const std::vector<engine::Vec3>& obstacles,
+                    float clearance) {
+  const auto flat = [](engine::Vec3 v) {
+    v.y = 0;
+    return v;
+  };
+  // Each pass inserts at most one detour per leg; a few passes settle clusters of cones.
+  for (int pass = 0; pass < 4; ++pass) {
+    bool changed = false;
+    engine::Vec3 start = from;
+    for (size_t i = 0; i < route.size() && route.size() < 200; ++i) {
+      const engine::Vec3 leg = flat(route[i] - start);
+      const float length = glm::length(leg);
+      if (length < 0.5f) {
+        start = route[i];
+        continue;
+      }
+      const engine::Vec3 along = leg / length;
+      const engine::Vec3 side{along.z, 0, -along.x};
+      const engine::Vec3* nearest = nullptr;
+      float nearestAt = length;
+      float offset = 0;
+      for (const engine::Vec3& obstacle : obstacles) {
+        const engine::Vec3 gap = flat(obstacle - start);
+        const float at = glm::dot(gap, along);
+        const float lateral = glm::dot(gap, side);
+        // Obstacles at the leg's ends are the goal's own surroundings: leave them.
+        if (at < 1.0f || at > length - 1.0f || std::abs(lateral) >= clearance || at >= nearestAt) continue;
+        nearest = &obstacle;
+        nearestAt = at;
+        offset = lateral;
+      }
+      if (nearest) {
+        // Pass on the side away from the obstacle, by the clearance.
+        const float push = offset >= 0 ? -clearance : clearance;
+        engine::Vec3 detour = start + along * nearestAt + side * (offset + push);
+        detour.y = route[i].y;
+        route.insert(route.begin() + static_cast<long>(i), detour);
+        changed = true;
+      }
+      start = route[i];
+    }
+    if (!changed) break;
+  }
+}
+
 std::vector<engine::Vec3> StraightRoute::Plan(const engine::Vec3& from, const engine::Vec3& /*heading*/,
                                               const engine::Vec3* via, const engine::Vec3& goal) {
   std::vector<engine::Vec3> route;
