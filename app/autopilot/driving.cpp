@@ -61,7 +61,8 @@ DriveCommand Drive(const CarState& car, const std::vector<engine::Vec3>& route, 
   const float steerLock = std::max(car.maxSteerAngle, 1.0f);
   // Close to a goal behind or beside the car, back up and turn the other way.
   const bool reverse = last && glm::length(toGoal) < 6 && std::abs(error) > 100;
-  float steer = reverse ? -std::clamp((error > 0 ? 180 - error : -180 - error) / steerLock, -1.0f, 1.0f)
+  // Backing up turns the heading the other way: steer by the angle off the tail, reversed.
+  float steer = reverse ? std::clamp((error > 0 ? 180 - error : -180 - error) / steerLock, -1.0f, 1.0f)
                         : std::clamp(error / steerLock, -1.0f, 1.0f);
   if (glm::length(aim) < 1.0f) steer = 0;
   command.input.steer = steer;
@@ -87,8 +88,8 @@ DriveCommand Drive(const CarState& car, const std::vector<engine::Vec3>& route, 
   }
   if (reverse) wanted = std::min(wanted, 3.0f);
   const float speed = reverse ? -car.speed : car.speed;
-  if (speed < -0.3f) {
-    command.input.brake = 1;  // rolling the wrong way: stop first
+  if (wanted < 0.05f || speed < -0.3f) {
+    command.input.brake = 1;  // told to wait, or rolling the wrong way: stop first
   } else if (speed > wanted + 0.3f) {
     command.input.brake = std::clamp((speed - wanted) * 0.5f, 0.2f, 1.0f);
   } else {
