@@ -6,7 +6,7 @@ set -eu
 root=${1:-$(dirname "$0")/..}
 cd "$root/src"
 found=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([./]*/)?engine/' \
-  platform packs sdk state gameplay menus ads analytics store game 2>/dev/null || true)
+  platform packs sdk state gameplay menus ads analytics presentation store game 2>/dev/null || true)
 if [ -n "$found" ]; then
   echo "engine headers included outside the engine (use src/platform/):"
   echo "$found"

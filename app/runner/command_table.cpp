@@ -20,6 +20,8 @@ const std::vector<Command>& CommandTable() {
       {"getout", "getout", 0, 0, GetOutCommand},
       {"task", "task", 0, 0, TaskCommand},
       {"lose", "lose [REASON]", 0, 1, LoseCommand},
+      {"driveto", "driveto PATH [SPEED]", 1, 2, DriveToCommand},
+      {"level", "level N", 1, 1, LevelCommand},
   };
   return table;
 }
@@ -31,6 +33,7 @@ const std::vector<DumpSubject>& DumpSubjects() {
       {"game", GameReport},
       {"ads", AdsReport},
       {"hazards", HazardsReport},
+      {"rides", RidesReport},
   };
   return subjects;
 }

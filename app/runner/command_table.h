@@ -53,6 +53,11 @@ bool TaskCommand(Session&, const Args&, std::string&);
 bool LoseCommand(Session&, const Args&, std::string&);
 std::string GameReport(Session&);
 
+// Rides: driving to a named object, and the zones' and passengers' report.
+bool DriveToCommand(Session&, const Args&, std::string&);
+bool LevelCommand(Session&, const Args&, std::string&);
+std::string RidesReport(Session&);
+
 // Simulated ad SDK commands and report.
 bool AdSimCommand(Session&, const Args&, std::string&);
 std::string AdsReport(Session&);

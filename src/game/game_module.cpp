@@ -10,6 +10,7 @@
 #include "packs/vehicles/register_vehicle_types.h"
 #include "presentation/game_tutorial.h"
 #include "presentation/rotators.h"
+#include "presentation/text_typer.h"
 #include "sdk/analytics/analytics_sdk.h"
 #include "state/game_manager.h"
 #include "state/register_state_types.h"
@@ -31,6 +32,7 @@ void RegisterTypes() {
   RegisterStoreTypes();
   RegisterStateTypes();
   RegisterGameplayTypes();
+  RegisterTextTyperType();
   RegisterMenuTypes();
   RegisterTutorialTypes();
   RegisterRotatorTypes();

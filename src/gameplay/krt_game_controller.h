@@ -70,6 +70,10 @@ class KRT_GameController : public engine::Behaviour, public LevelCheckTarget {
   void MainMenu();
   engine::Sequence LoadingWait(int index);
 
+  // The phone call's answers: release the car held by the ring; show the second pick-up.
+  void resume();
+  void seconndaccept();
+
   // Rewards and unlocking.
   void GiveRewards();
   void CalculateRewardAmount(int index);

@@ -1,9 +1,13 @@
 #include "gameplay/register_gameplay_types.h"
 
 #include "gameplay/city_level_starter.h"
+#include "gameplay/game_objects.h"
 #include "gameplay/hazards.h"
 #include "gameplay/krt_game_controller.h"
 #include "gameplay/level_model.h"
+#include "gameplay/parking.h"
+#include "gameplay/passenger_companion.h"
+#include "gameplay/phone_ringer.h"
 #include "gameplay/reward_spinner.h"
 #include "gameplay/selection_controller.h"
 #include "platform/registry.h"
@@ -38,9 +42,15 @@ void RegisterGameplayTypes() {
       .Op("NightNextLevel", &KRT_GameController::NightNextLevel)
       .Op("MainMenu", &KRT_GameController::MainMenu)
       .Op("ActivateFinishPoint", &KRT_GameController::ActivateFinishPoint)
-      .Op("SpecifyCurrentLevel", &KRT_GameController::SpecifyCurrentLevel);
+      .Op("SpecifyCurrentLevel", &KRT_GameController::SpecifyCurrentLevel)
+      .Op("resume", &KRT_GameController::resume)
+      .Op("seconndaccept", &KRT_GameController::seconndaccept);
   engine::RegisterComponent<CityLevelStarter>("CityLevelStarter");
   RegisterSelectionControllerType();
   RegisterHazardTypes();
   RegisterRewardSpinnerTypes();
+  RegisterGameObjectsType();
+  RegisterPassengerTypes();
+  RegisterParkingTypes();
+  RegisterPhoneRingerType();
 }

@@ -11,6 +11,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/registry.h"
+#include "platform/scene.h"
 #include "platform/transform.h"
 #include "state/game_manager.h"
 #include "state/preference_keys.h"
@@ -43,7 +44,8 @@ void SelectionController::Start() {
                                : nullptr;
   engine::Transform* spawnPoint = data ? data->PrimaryPlayer.SpawnPoint.get() : nullptr;
   if (!spawnPoint) {
-    engine::log::Error(fmt::format("Level {} has no player spawn point; no vehicle placed", level));
+    engine::log::Error(fmt::format("Level {} has no player spawn point in scenes/{}.json; no vehicle placed", level,
+                                   engine::SceneManager::ActiveSceneName()));
     return;
   }
   engine::GameObject* chosen = ChosenTemplate();

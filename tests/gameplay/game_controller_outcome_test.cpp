@@ -18,6 +18,18 @@ class ControllerOutcomeTest : public GameplaySceneTest {
     }
     return c;
   }
+  // A city level trimmed to one objective and 20 seconds, whatever the scene's rides hold.
+  KRT_GameController& BeginShort(int level, int mode = 0) {
+    KRT_GameController& c = StartLevel(level, mode);
+    Level_Data& data = c.Levels[static_cast<size_t>(level - 1)];
+    data.Objectives.resize(1);
+    data.isTimeBased = true;
+    data.Minutes = 0;
+    data.Seconds = 20;
+    c.Init();
+    Frames(1);
+    return c;
+  }
   // Runs until the timer text reads `text`, at most `limit` seconds.
   bool RunUntilTimer(KRT_GameController& c, const std::string& text, float limit = 120) {
     for (int frame = 0; frame < static_cast<int>(limit * 60); ++frame) {
@@ -29,7 +41,7 @@ class ControllerOutcomeTest : public GameplaySceneTest {
 };
 
 TEST_F(ControllerOutcomeTest, LastFifteenSecondsTurnRedAndTimeOutLoses) {
-  KRT_GameController& c = Begin(15);  // 20 s, one objective
+  KRT_GameController& c = BeginShort(15);  // 20 s, one objective
   ASSERT_TRUE(RunUntilTimer(c, "00:16"));
   EXPECT_NE(c.Game_Elements.Timer_txt->color, engine::Color::Red());
   EXPECT_FALSE(Shown(c.SFX_Elements.CountDown));
@@ -48,7 +60,7 @@ TEST_F(ControllerOutcomeTest, LastFifteenSecondsTurnRedAndTimeOutLoses) {
 }
 
 TEST_F(ControllerOutcomeTest, WinStopsTheClockAndShowsThePanelAfterTheDelay) {
-  KRT_GameController& c = Begin(15);
+  KRT_GameController& c = BeginShort(15);
   ASSERT_TRUE(RunUntilTimer(c, "00:05"));
   GameManager::Instance().TaskComplete();
   EXPECT_FALSE(c.IsInvoking("GameTimer"));
@@ -109,7 +121,7 @@ TEST_F(ControllerOutcomeTest, LastLevelShowsTheFinalPanelAndNextReloadsIt) {
 }
 
 TEST_F(ControllerOutcomeTest, Level15LeadsTo16InTheParkingLotWithoutRaisingModeZeroCounters) {
-  KRT_GameController& c = Begin(15, 0);
+  KRT_GameController& c = BeginShort(15, 0);
   SaveData& save = *SaveData::Instance;
   save.Level = 15;
   GameManager::Instance().TaskComplete();

@@ -38,6 +38,7 @@ TEST_F(ControllerRewardsTest, EachWinPaysOneOrTwoHundred) {
     engine::Random::Seed(static_cast<uint64_t>(seed));
     const int before = engine::Prefs::GetInt("Cash");
     KRT_GameController& c = StartLevel(2);
+    c.Levels[1].Objectives.resize(1);  // one task wins
     c.Init();
     GameManager::Instance().TaskComplete();
     const int paid = engine::Prefs::GetInt("Cash") - before;
@@ -67,7 +68,10 @@ TEST_F(ControllerRewardsTest, OnlyTheHighestOpenLevelOfTheModeUnlocksTheNext) {
     InitializeGame();
     SaveData::Instance.get()->*test.counter = test.start;
     KRT_GameController& c = StartLevel(test.level, test.mode);
-    if (test.level <= 15) c.Init();
+    if (test.level <= 15) {
+      c.Levels[static_cast<size_t>(test.level - 1)].Objectives.resize(1);  // one task wins
+      c.Init();
+    }
     GameManager::Instance().TaskComplete();
     Seconds(0.1f);
     EXPECT_EQ(SaveData::Instance.get()->*test.counter, test.expected);
@@ -89,6 +93,7 @@ TEST_F(ControllerRewardsTest, AWinPutsItsCashOnDiskTogetherWithTheUnlock) {
   SaveData::Instance->Level = 2;
   engine::Prefs::SetInt("Cash", 500);
   KRT_GameController& c = StartLevel(2);
+  c.Levels[1].Objectives.resize(1);  // one task wins
   c.Init();
 
   GameManager::Instance().TaskComplete();  // the win, before the frame ends

@@ -53,7 +53,7 @@ TEST_F(ControllerStartupTest, GettingIntoTheCarBeginsACityLevelOnce) {
   vehicles::InputController::instance->GetIn();
   Seconds(4);
   EXPECT_EQ(c.FinishCount, 1);
-  EXPECT_EQ(GameManager::Instance().Objectives, 1);
+  EXPECT_EQ(GameManager::Instance().Objectives, static_cast<int>(c.Levels[1].Objectives.size()));
   EXPECT_TRUE(GameManager::Instance().Initialized) << "the first start ran with the level";
 }
 

@@ -46,10 +46,10 @@ TEST_F(MinimapSceneTest, ShowsTheCarItsHeadingAndOnlyTheCurrentObjective) {
   ASSERT_EQ(icons.size(), 3u) << testing::PrintToString(icons);
   std::string car;
   for (const std::string& icon : icons) {
-    if (icon != "Nose Icon" && icon != "Finish1 Icon") car = icon;
+    if (icon != "Nose Icon" && icon != "PickPoint1 Icon") car = icon;
   }
   ASSERT_FALSE(car.empty()) << testing::PrintToString(icons);
-  EXPECT_FLOAT_EQ(IconAt("Finish1 Icon").y, 40) << "level 1's first point, 40 m north of the centre";
+  EXPECT_FLOAT_EQ(IconAt("PickPoint1 Icon").y, 30) << "level 1's pick-up zone, 30 m north of the centre";
   const engine::Vec2 heading = IconAt("Nose Icon") - IconAt(car);
   EXPECT_NEAR(glm::length(heading), 4, 0.01f) << "the nose sits ahead of the car";
 

@@ -131,7 +131,7 @@ TEST_F(TutorialSceneTest, DayLevelOneOpensWithTheTipsAndTheirTaskLeadsToTheFirst
   EXPECT_EQ(GameManager::Instance().Objectives, 2);
   EXPECT_FALSE(Shown(c.Levels[0].Objectives[0].FinishPoint)) << "the tutorial is put away";
   EXPECT_TRUE(Shown(c.Levels[0].Objectives[1].FinishPoint));
-  EXPECT_EQ(c.Game_Elements.InstructionText->text, "Level 1: reach point 1");
+  EXPECT_EQ(c.Game_Elements.InstructionText->text, c.Levels[0].Objectives[1].Instruction);
 }
 
 TEST_F(TutorialSceneTest, ItsTaskDoneAnotherWayTakesTheShowingTipAlong) {

@@ -290,6 +290,9 @@ class Builder final : public LoadContext {
       Report("\"components\" must be a list");
       return;
     }
+    // The n-th entry of a type in this list edits the n-th component of that type the object
+    // has (a template's), and adds one when it has fewer: an object may carry several.
+    std::map<const TypeInfo*, size_t> seen;
     for (const Json& entry : list) {
       component_.clear();
       if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
@@ -304,8 +307,14 @@ class Builder final : public LoadContext {
       }
       component_ = typeName;
       Component* component = nullptr;
+      size_t wanted = seen[type]++;
       for (const auto& existing : object.components()) {
-        if (&existing->type() == type) component = existing.get();  // a template's, overridden
+        if (&existing->type() != type) continue;
+        if (wanted == 0) {
+          component = existing.get();  // a template's, overridden
+          break;
+        }
+        --wanted;
       }
       if (!component) component = runtime_.CreateComponent(object, *type);
       if (!component) continue;

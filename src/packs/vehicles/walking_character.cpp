@@ -88,8 +88,29 @@ bool WalkingCharacterController::GetIntoNearestCar() {
 
 void WalkingCharacterController::GetOutOfCar() {
   if (phase_ != CarEntryPhase::Driving) return;
-  if (AIVehicle* driver = Driver(carParts.get())) driver->vehicleStatus = VehicleStatus::EmptyOn;
+  TakeCarBack();
   Begin(CarEntryPhase::OpenDoorOutside);
+}
+
+// A car's driver component may sit disabled in its template (the spawner leaves it so in city
+// levels); its fixed update is what passes the player's input to the car.
+void WalkingCharacterController::HandCarToPlayer(CarParts& car) {
+  AIVehicle* driver = Driver(&car);
+  if (!driver) return;
+  driverEnabledHere_ = !driver->enabled();
+  driver->set_enabled(true);
+  driver->vehicleStatus = VehicleStatus::Player;
+}
+
+void WalkingCharacterController::TakeCarBack() {
+  AIVehicle* driver = Driver(carParts.get());
+  if (!driver) return;
+  driver->vehicleStatus = VehicleStatus::EmptyOn;
+  if (!driverEnabledHere_) return;
+  // Switched off again as it was found, with the brakes on so the car does not roll away.
+  if (auto* control = carParts->GetComponent<VehicleControl>()) control->SetInput(0, 0, 1, true);
+  driver->set_enabled(false);
+  driverEnabledHere_ = false;
 }
 
 void WalkingCharacterController::Begin(CarEntryPhase phase) {
@@ -178,7 +199,7 @@ void WalkingCharacterController::FinishPhase() {
       break;
     case CarEntryPhase::CloseDoorInside:
       if (CarParts* car = carParts.get()) {
-        if (AIVehicle* driver = Driver(car)) driver->vehicleStatus = VehicleStatus::Player;
+        HandCarToPlayer(*car);
         if (TrafficManager* manager = TrafficManager::instance.get()) {
           manager->FollowVehicle(car->transform());
           if (manager->vehicleCamera) manager->vehicleCamera->SetCameraViews(car->cameraViews);

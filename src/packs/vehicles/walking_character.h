@@ -72,10 +72,13 @@ class WalkingCharacterController : public engine::Behaviour {
   void SetCharacterShown(bool shown);
   float PhaseLength() const;
   void AnimatePhase();
+  void HandCarToPlayer(CarParts& car);
+  void TakeCarBack();
 
   CarEntryPhase phase_ = CarEntryPhase::None;
   float phaseElapsed_ = 0;
   bool phaseAnimated_ = false;  // the animator plays the current phase's state
+  bool driverEnabledHere_ = false;  // the car's driver component was off until the get-in
   std::vector<PhaseListener> listeners_;
 };
 

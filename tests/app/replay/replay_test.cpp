@@ -27,16 +27,16 @@ class ReplayTest : public ::testing::Test {
     engine::log::SetConsoleOutput(true);
   }
 
-  // One parking level, recorded: a quick run in which the car drives from the first frames.
+  // Day levels 1 and 2, recorded: tips, a walk to the car, a ride, the next-level control.
   replay::ReplayFile Record() {
     autopilot::AutoplayOptions options;
-    options.levels = {16};
+    options.levels = {1, 2};
     options.record = path_;
     std::ostringstream progress;
     std::string error;
     const auto results = autopilot::Autoplay(options, progress, error);
     EXPECT_EQ(error, "");
-    EXPECT_EQ(results.size(), 1u);
+    EXPECT_EQ(results.size(), 2u);
     replay::ReplayFile file;
     EXPECT_TRUE(replay::ReadReplayFile(path_, file, error)) << error;
     return file;
@@ -59,12 +59,19 @@ TEST_F(ReplayTest, ARecordedAutopilotRunReplaysToTheSameHashes) {
   const replay::ReplayFile file = Record();
   ASSERT_EQ(file.sessions.size(), 1u);
   const replay::RecordedSession& session = file.sessions[0];
-  EXPECT_EQ(session.start.level, 16);
-  EXPECT_EQ(session.start.dayNight, 2);
+  EXPECT_EQ(session.start.level, 1);
+  EXPECT_EQ(session.start.dayNight, 0);
   EXPECT_GT(session.frames, 600);
   EXPECT_EQ(static_cast<long>(session.steps.size()), session.frames);
   EXPECT_EQ(static_cast<long>(session.seconds.size()), session.frames / 60);
-  EXPECT_GT(session.inputs.size(), 5u);
+  // The pad to get in and drive, presses for the tips and the next level.
+  size_t pads = 0, presses = 0;
+  for (const engine::StampedInput& input : session.inputs) {
+    pads += std::holds_alternative<engine::ControllerEvent>(input.event);
+    presses += std::holds_alternative<engine::ButtonPressInput>(input.event);
+  }
+  EXPECT_GT(pads, 10u);
+  EXPECT_GE(presses, 4u);
   std::string err;
   EXPECT_EQ(Replay(file, err), 0) << err;
   EXPECT_NE(err.find("replay matched: 1 sessions"), std::string::npos) << err;

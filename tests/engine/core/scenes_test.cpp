@@ -204,6 +204,30 @@ TEST_F(ScenesTest, TemplatesAreBuiltWithOverrides) {
   EXPECT_EQ(engine::Instantiate(engine::Prefab{"Nope"}), nullptr);
 }
 
+// A car carries one seat record per seat: entries of one type are the object's components of
+// that type in order, in the template, in an override and in a copy.
+TEST_F(ScenesTest, SeveralComponentsOfOneTypeKeepTheirOrderThroughTemplatesAndCopies) {
+  WritePrefab("Bench", engine::Json::parse(R"({"name": "Bench", "components": [
+      {"type": "Holder", "count": 1}, {"type": "Holder", "count": 2}, {"type": "Holder", "count": 3}]})"));
+  WriteProject({"Yard"});
+  WriteScene("Yard", engine::Json::parse(R"([
+    {"prefab": "Bench", "name": "Edited", "components": [{"type": "Holder"}, {"type": "Holder", "count": 20}]},
+    {"prefab": "Bench", "name": "Grown", "components": [{"type": "Holder"}, {"type": "Holder"},
+                                                          {"type": "Holder"}, {"type": "Holder", "count": 4}]}
+  ])"));
+  StartRuntime();
+  runtime().LoadSceneImmediately("Yard");
+  for (const auto& line : log_.Lines()) ADD_FAILURE() << line.text;
+  auto counts = [](const engine::GameObject* object) {
+    std::vector<int32_t> out;
+    for (const Holder* holder : object->GetComponents<Holder>()) out.push_back(holder->count);
+    return out;
+  };
+  EXPECT_EQ(counts(engine::GameObject::Find("Edited")), (std::vector<int32_t>{1, 20, 3}));
+  EXPECT_EQ(counts(engine::GameObject::Find("Grown")), (std::vector<int32_t>{1, 2, 3, 4}));
+  EXPECT_EQ(counts(engine::Instantiate(*engine::GameObject::Find("Edited"))), (std::vector<int32_t>{1, 20, 3}));
+}
+
 TEST_F(ScenesTest, SynchronousLoadHappensAtEndOfFrameAndKeepsPersistentObjects) {
   WriteProject({"First", "Second"});
   WriteScene("First", engine::Json::parse(R"([{"name": "Old"}, {"name": "Kept", "components": [{"type": "Keeper"}]}])"));
