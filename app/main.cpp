@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "autopilot/autoplay.h"
 #include "autopilot/level_list.h"
@@ -71,8 +72,28 @@ runner::ExitCode RunScript(runner::Session& session, const std::string& path) {
   return session.RunScript(script, path);
 }
 
+// Script commands that change the game other than through the player's inputs: a replay,
+// which feeds inputs only, cannot reproduce them.
+void WarnAboutNonInputs(const std::string& path) {
+  static const char* const kNotInput[] = {"task", "lose", "pref", "load", "level", "adsim"};
+  std::ifstream script(path);
+  std::string line;
+  for (int number = 1; std::getline(script, line); ++number) {
+    std::istringstream words(line);
+    std::string first;
+    words >> first;
+    for (const char* name : kNotInput) {
+      if (first == name) {
+        std::cerr << "curbside: --record: " << path << ":" << number << ": \"" << name
+                  << "\" is not a player input; a replay will not reproduce it\n";
+      }
+    }
+  }
+}
+
 // A script run, recorded at the backend seam into `record`.
 int RunScriptRecorded(runner::Options options, const std::string& record) {
+  if (!options.script.empty() && options.script != "-") WarnAboutNonInputs(options.script);
   replay::Recorder recorder;
   replay::SessionStart start;
   start.seed = options.seed;
