@@ -128,6 +128,15 @@ void KRT_GameController::DisableAudio() {
   for (const auto& loop : SFX_Elements.BGMusicLoops) engine::SetActive(loop, false);
 }
 
+void KRT_GameController::ShowBumpFailure() {
+  if (outcomeDecided_) return;  // a level already won or lost keeps its own panel
+  outcomeDecided_ = true;
+  TimerPaused = true;
+  engine::SetActive(SFX_Elements.CountDown, false);
+  DisableAudio();
+  engine::SetActive(Game_Elements.LevelFailed, true);
+}
+
 void KRT_GameController::PlayOnFx(const engine::AudioClip& clip) {
   engine::GameObject* fx = FX_AudioSource_.get();
   auto* source = fx ? fx->GetComponent<engine::AudioSource>() : nullptr;

@@ -37,11 +37,8 @@ void gameOver::Hit() {
   engine::log::Info("hhhhhsdfask333");
   if (Count == kFailingHit - 1) {
     KRT_GameController* controller = KRT_GameController::instance.get();
-    if (controller && controller->OutcomeDecided()) {
-      // A level already won or lost keeps its own panel.
-    } else if (controller) {
-      controller->DisableAudio();
-      engine::SetActive(controller->Game_Elements.LevelFailed, true);
+    if (controller) {
+      controller->ShowBumpFailure();
     } else {
       engine::log::Warning("gameOver: fifth hit with no gameplay controller; no failure panel");
     }

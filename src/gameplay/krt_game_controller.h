@@ -60,6 +60,9 @@ class KRT_GameController : public engine::Behaviour, public LevelCheckTarget {
   engine::Sequence OnLevelStatus();
   void SetGameOverReason(int reasonIndex);
   void DisableAudio();
+  // The obstacles' fifth bump: the failure panel without a loss report, and the level ends
+  // there, so neither the countdown nor a later task can decide it again.
+  void ShowBumpFailure();
   void PauseGame();
   void ResumeGame();
   bool Paused() const { return paused_; }

@@ -7,6 +7,7 @@
 #include "platform/json.h"
 #include "platform/object.h"
 #include "state/game_manager.h"
+#include "state/preference_keys.h"
 #include "support/runner_fixture.h"
 
 namespace {
@@ -61,6 +62,18 @@ TEST_F(HazardCommandsTest, DrivingIntoTheConeFiveTimesFailsTheLevel) {
   EXPECT_FALSE(reasonShown_) << "the bump path shows the bare panel";
   EXPECT_EQ(report["obstacles"][0]["flashing"], false) << "six flips are over";
   EXPECT_EQ(report["obstacles"][0]["colour"], "white");
+}
+
+TEST_F(HazardCommandsTest, AfterTheFifthBumpNeitherATaskNorTheCountdownDecidesTheLevelAgain) {
+  std::string script = kStart;
+  for (int bump = 0; bump < 5; ++bump) script += "drive 1 0\nwait 2\ndrive -1 0\nwait 1.5\n";
+  script += "drive 0 0 1\ntask\ntask\nwait 120\ndump game\n";
+  ASSERT_EQ(Run(script), runner::ExitCode::Ok) << err_.str();
+  EXPECT_TRUE(failedPanelShown_);
+  EXPECT_FALSE(log_.Contains(engine::LogLevel::Info, "Analytics progression Complete"));
+  EXPECT_FALSE(log_.Contains(engine::LogLevel::Info, "Analytics progression Fail"))
+      << "the bump path reports no loss, and the countdown stopped with it";
+  EXPECT_EQ(pref_keys::Cash.Get(), 0) << "nothing paid over the failure panel";
 }
 
 TEST_F(HazardCommandsTest, SteeringIntoTheTrafficCarLosesTheLevelWithItsReason) {
