@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/scene_io.h"
+#include "gameplay/game_objects.h"
 #include "gameplay/hazards.h"
 #include "presentation/game_tutorial.h"
 #include "gameplay/krt_game_controller.h"
@@ -346,8 +347,13 @@ int LevelPlayer::bumps() const {
 std::string LevelPlayer::Whereabouts() const {
   if (!drove_) return "never drove";
   if (!objective_ || route_.empty()) return "no objective to drive to";
-  return fmt::format("car {:.1f} m from {} (route of {} points)", glm::length(Flat(route_.back() - lastCar_)),
-                     engine::scene_io::PathOf(*objective_), route_.size());
+  std::string zone;
+  if (const GameObjects* registry = GameObjects::Instance.get()) {
+    zone = fmt::format("; mark {}, meter {:.2f}", registry->isFixParking ? "touched" : "not touched",
+                       registry->ParkingFill ? registry->ParkingFill->fillAmount() : 0.0f);
+  }
+  return fmt::format("car {:.1f} m from {} (route of {} points){}", glm::length(Flat(route_.back() - lastCar_)),
+                     engine::scene_io::PathOf(*objective_), route_.size(), zone);
 }
 
 bool LevelPlayer::PressNext() {
