@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <glm/geometric.hpp>
 
 #include "engine/core/scene_io.h"
+#include "gameplay/car_markers.h"
 #include "gameplay/game_objects.h"
 #include "gameplay/hazards.h"
 #include "presentation/game_tutorial.h"
@@ -26,6 +28,7 @@ namespace {
 constexpr long kPressGapFrames = 30;  // a player does not hammer a button
 constexpr float kNotTimedGiveUp = 240;
 constexpr float kGiveUpMargin = 30;
+constexpr float kEntryDistance = 6.0f;      // straight run into a zone
 constexpr float kObstacleClearance = 2.6f;  // half a car's width, half a cone's, and room
 
 bool Shown(const engine::Ref<engine::GameObject>& object) { return object && object->activeInHierarchy(); }
@@ -61,22 +64,69 @@ engine::Vec3 Flat(engine::Vec3 v) {
   return v;
 }
 
-// Traffic close ahead in the car's path: the speed to keep (0 to stop and let it pass).
+// Traffic close ahead in the car's path, or about to cross it: the speed to keep (0 to stop
+// and let it pass). Both cars are carried forward at their velocities for two seconds.
 float TrafficLimit(const vehicles::VehicleControl& car, const std::vector<engine::Ref<vehicles::AIVehicle>>& traffic,
                    float cruise) {
-  const engine::Vec3 at = car.transform().position();
+  const engine::Vec3 at = Flat(car.transform().position());
   const engine::Vec3 forward = glm::normalize(Flat(car.transform().forward()));
+  const float speed = std::max(car.ForwardSpeed(), 2.0f);  // even from rest, look where we go
   float limit = cruise;
   for (const auto& ref : traffic) {
     const vehicles::AIVehicle* other = ref.get();
     if (!other || !other->gameObject().activeInHierarchy() || other->vehicleStatus != vehicles::VehicleStatus::AI) continue;
-    const engine::Vec3 gap = Flat(other->transform().position() - at);
+    const engine::Vec3 there = Flat(other->transform().position());
+    const engine::Vec3 gap = there - at;
+    if (glm::length(gap) > 40) continue;
     const float ahead = glm::dot(gap, forward);
     const float side = glm::length(gap - forward * ahead);
-    if (ahead <= 0 || side > 3.5f || ahead > 18) continue;
-    limit = std::min(limit, std::max(0.0f, (ahead - 7) * 0.8f));
+    if (ahead > 0 && side < 3.5f && ahead < 18) limit = std::min(limit, std::max(0.0f, (ahead - 7) * 0.8f));
+    const vehicles::VehicleControl* driven = other->control();
+    const engine::Rigidbody* body = driven ? driven->body() : nullptr;
+    const engine::Vec3 velocity = body ? Flat(body->velocity()) : engine::Vec3{0, 0, 0};
+    for (float t = 0.25f; t <= 2.0f; t += 0.25f) {
+      const engine::Vec3 mine = at + forward * (speed * t);
+      const engine::Vec3 theirs = there + velocity * t;
+      if (glm::length(mine - theirs) < 4.0f && glm::dot(theirs - at, forward) > 0) {
+        limit = std::min(limit, t < 1.0f ? 0.0f : 3.0f);
+        break;
+      }
+    }
   }
   return limit;
+}
+
+// The passengers waiting to be picked up: shown, not walking, not aboard.
+std::vector<engine::Vec3> WaitingPassengers() {
+  std::vector<engine::Vec3> waiting;
+  const GameObjects* registry = GameObjects::Instance.get();
+  if (!registry) return waiting;
+  for (const auto* list : {&registry->passengers, &registry->SecondPickPassengers}) {
+    for (const auto& rider : *list) {
+      if (rider && rider->activeInHierarchy() && !rider->transform().parent()) waiting.push_back(rider->transform().position());
+    }
+  }
+  return waiting;
+}
+
+// For a car stopped at `stop` facing +axis, how much nearer its first handle is to the nearest
+// waiting passenger than when it faces -axis (positive: +axis is better); none without both.
+std::optional<float> HandleGap(const vehicles::VehicleControl& car, const engine::Vec3& stop, const engine::Vec3& axis) {
+  const auto* seat = car.GetComponent<CarComponentsForPassenger>();
+  const std::vector<engine::Vec3> waiting = WaitingPassengers();
+  if (!seat || !seat->handleTrigger || waiting.empty()) return std::nullopt;
+  const engine::Transform& body = car.transform();
+  const engine::Vec3 gap = Flat(seat->handleTrigger->position() - body.position());
+  const engine::Vec3 forward = glm::normalize(Flat(body.forward()));
+  const engine::Vec3 right{forward.z, 0, -forward.x};
+  const float side = glm::dot(gap, right), along = glm::dot(gap, forward);
+  const auto nearest = [&](const engine::Vec3& heading) {
+    const engine::Vec3 handle = stop + engine::Vec3{heading.z, 0, -heading.x} * side + heading * along;
+    float best = 1e9f;
+    for (const engine::Vec3& rider : waiting) best = std::min(best, glm::length(Flat(rider - handle)));
+    return best;
+  };
+  return nearest(-axis) - nearest(axis);
 }
 }  // namespace
 
@@ -299,10 +349,15 @@ void LevelPlayer::DriveToObjective() {
       const auto* body = car->GetComponent<engine::BoxCollider>();
       const float half = body ? body->size.z * 0.5f : 2.2f;
       const engine::Vec3 stop = centre + axis * std::max(0.0f, reach - half + 0.4f);
-      // Come in along the axis from the side the car is on.
-      const engine::Vec3 ahead = stop + axis * 7.0f;
-      const engine::Vec3 behind = stop - axis * 7.0f;
-      const engine::Vec3 entry = glm::length(Flat(ahead - from)) < glm::length(Flat(behind - from)) ? ahead : behind;
+      // Come in along the axis: from the side away from the mark (a bay's stop line is at its
+      // far end, a kerbside zone's ahead in the driving direction), or from the car's side of
+      // a zone whose mark is its middle.
+      const engine::Vec3 ahead = stop + axis * kEntryDistance;
+      const engine::Vec3 behind = stop - axis * kEntryDistance;
+      // Passengers to pick up board by the car's handle: face the way that brings it to them.
+      bool fromAhead = reach <= 0.1f && glm::length(Flat(ahead - from)) < glm::length(Flat(behind - from));
+      if (const auto handleGap = HandleGap(*car, stop, axis)) fromAhead = *handleGap < 0;
+      const engine::Vec3 entry = fromAhead ? ahead : behind;
       route_ = planner_.Plan(from, car->transform().forward(), &entry, stop);
     } else {
       route_ = planner_.Plan(from, car->transform().forward(), nullptr, point->transform().position());
