@@ -28,7 +28,7 @@ namespace {
 constexpr long kPressGapFrames = 30;  // a player does not hammer a button
 constexpr float kNotTimedGiveUp = 240;
 constexpr float kGiveUpMargin = 30;
-constexpr float kEntryDistance = 6.0f;      // straight run into a zone
+constexpr float kEntryDistance = 12.0f;  // a straight run into a zone, long enough to line up
 constexpr float kObstacleClearance = 2.6f;  // half a car's width, half a cone's, and room
 
 bool Shown(const engine::Ref<engine::GameObject>& object) { return object && object->activeInHierarchy(); }
