@@ -29,7 +29,9 @@ constexpr long kPressGapFrames = 30;  // a player does not hammer a button
 constexpr float kNotTimedGiveUp = 240;
 constexpr float kGiveUpMargin = 30;
 constexpr float kEntryDistance = 12.0f;  // a straight run into a zone, long enough to line up
-constexpr float kObstacleClearance = 2.6f;  // half a car's width, half a cone's, and room
+constexpr float kLineUpDistance = 8.0f;     // straight before the first cone of a lane
+constexpr float kObstacleHit = 1.6f;        // half a car's width, half a cone's, and a little
+constexpr float kObstacleClearance = 2.6f;  // how far aside a detour passes
 
 bool Shown(const engine::Ref<engine::GameObject>& object) { return object && object->activeInHierarchy(); }
 
@@ -94,6 +96,12 @@ float TrafficLimit(const vehicles::VehicleControl& car, const std::vector<engine
     }
   }
   return limit;
+}
+
+std::vector<engine::Vec3> ObstaclePositions() {
+  std::vector<engine::Vec3> positions;
+  for (const gameOver* obstacle : engine::FindObjectsOfType<gameOver>()) positions.push_back(obstacle->transform().position());
+  return positions;
 }
 
 // The passengers waiting to be picked up: shown, not walking, not aboard.
@@ -352,8 +360,21 @@ void LevelPlayer::DriveToObjective() {
       // Come in along the axis: from the side away from the mark (a bay's stop line is at its
       // far end, a kerbside zone's ahead in the driving direction), or from the car's side of
       // a zone whose mark is its middle.
-      const engine::Vec3 ahead = stop + axis * kEntryDistance;
-      const engine::Vec3 behind = stop - axis * kEntryDistance;
+      // The run starts clear of obstacles, so a zone at the end of a cone lane is entered
+      // down the lane.
+      const std::vector<engine::Vec3> obstacles = ObstaclePositions();
+      const auto clearRun = [&](float direction) {
+        float distance = kEntryDistance;
+        for (const engine::Vec3& cone : obstacles) {
+          const engine::Vec3 gap = Flat(cone - stop);
+          const float at = glm::dot(gap, axis) * direction;
+          const float side = glm::length(gap - axis * glm::dot(gap, axis));
+          if (at > 0 && at < 30 && side < 4) distance = std::max(distance, at + kLineUpDistance);
+        }
+        return stop + axis * (distance * direction);
+      };
+      const engine::Vec3 ahead = clearRun(1);
+      const engine::Vec3 behind = clearRun(-1);
       // Passengers to pick up board by the car's handle: face the way that brings it to them.
       bool fromAhead = reach <= 0.1f && glm::length(Flat(ahead - from)) < glm::length(Flat(behind - from));
       if (const auto handleGap = HandleGap(*car, stop, axis)) fromAhead = *handleGap < 0;
@@ -362,9 +383,8 @@ void LevelPlayer::DriveToObjective() {
     } else {
       route_ = planner_.Plan(from, car->transform().forward(), nullptr, point->transform().position());
     }
-    std::vector<engine::Vec3> obstacles;
-    for (const gameOver* obstacle : engine::FindObjectsOfType<gameOver>()) obstacles.push_back(obstacle->transform().position());
-    AvoidObstacles(route_, from, obstacles, kObstacleClearance);
+    const std::vector<engine::Vec3> obstacles = ObstaclePositions();
+    AvoidObstacles(route_, from, obstacles, kObstacleHit, kObstacleClearance);
     waypoint_ = 0;
   }
   lastCar_ = car->transform().position();

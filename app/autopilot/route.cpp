@@ -27,7 +27,7 @@ void AddFinalApproach(std::vector<engine::Vec3>& route, const engine::Vec3& from
 }  // namespace
 
 void AvoidObstacles(std::vector<engine::Vec3>& route, const engine::Vec3& from, const std::vector<engine::Vec3>& obstacles,
-                    float clearance) {
+                    float hit, float clearance) {
   const auto flat = [](engine::Vec3 v) {
     v.y = 0;
     return v;
@@ -53,7 +53,7 @@ void AvoidObstacles(std::vector<engine::Vec3>& route, const engine::Vec3& from, 
         const float at = glm::dot(gap, along);
         const float lateral = glm::dot(gap, side);
         // Obstacles at the leg's ends are the goal's own surroundings: leave them.
-        if (at < 1.0f || at > length - 1.0f || std::abs(lateral) >= clearance || at >= nearestAt) continue;
+        if (at < 1.0f || at > length - 1.0f || std::abs(lateral) >= hit || at >= nearestAt) continue;
         nearest = &obstacle;
         nearestAt = at;
         offset = lateral;

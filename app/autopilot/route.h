@@ -27,9 +27,10 @@ class StraightRoute final : public RoutePlanner {
 // The lane-graph router where the scene's road network covers the car, else straight lines.
 std::unique_ptr<RoutePlanner> MakeRoutePlanner();
 
-// Bends a route around obstacles (ground-plane points with a radius): a leg that passes closer
-// than `clearance` to one gets a waypoint beside it, on the side the leg already leans to.
+// Bends a route around obstacles (ground-plane points): a leg that passes closer than `hit` to
+// one gets a waypoint beside it, `clearance` away on the side the leg already leans to. Cones
+// lining a lane wider than twice `hit` are driven between, not around.
 void AvoidObstacles(std::vector<engine::Vec3>& route, const engine::Vec3& from, const std::vector<engine::Vec3>& obstacles,
-                    float clearance);
+                    float hit, float clearance);
 
 }  // namespace autopilot

@@ -72,7 +72,7 @@ TEST(AutopilotDriving, HoldsBackWhileTheWayIsBlocked) {
 TEST(AutopilotRoute, DetoursKeepTheirDistanceFromObstaclesButNotFromTheGoal) {
   const std::vector<engine::Vec3> obstacles = {{0, 0, 18}, {-4, 0, 28}, {4, 0, 28}, {0.5f, 0, 40}};
   std::vector<engine::Vec3> route = {{0, 0, 40}};
-  autopilot::AvoidObstacles(route, {0, 0, 5}, obstacles, 2.6f);
+  autopilot::AvoidObstacles(route, {0, 0, 5}, obstacles, 2.6f, 2.6f);
   ASSERT_GT(route.size(), 1u);
   EXPECT_EQ(route.back(), engine::Vec3(0, 0, 40));
   // Every leg keeps its distance from the cones on the way (the one at the goal aside).
@@ -85,6 +85,17 @@ TEST(AutopilotRoute, DetoursKeepTheirDistanceFromObstaclesButNotFromTheGoal) {
     }
     start = point;
   }
+}
+
+TEST(AutopilotRoute, ALaneLinedWithConesIsDrivenDownTheMiddle) {
+  std::vector<engine::Vec3> cones;
+  for (float z = 10; z <= 30; z += 2.2f) {
+    cones.push_back({-1.9f, 0, z});
+    cones.push_back({1.9f, 0, z});
+  }
+  std::vector<engine::Vec3> route = {{0, 0, 40}};
+  autopilot::AvoidObstacles(route, {0, 0, 0}, cones, 1.6f, 2.6f);
+  EXPECT_EQ(route, (std::vector<engine::Vec3>{{0, 0, 40}}));
 }
 
 }  // namespace
