@@ -4,8 +4,23 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 
+#include <spdlog/fmt/fmt.h>
+
+namespace {
+// The stored marker; anything but 0 or 1 (a hand-edited store) reads as never online, so the
+// next online frame stores a good 1 instead of the notice staying up for good.
+int OnceInternet() {
+  const int once = engine::Prefs::GetInt(GdprWithInternet::kOnceInternetKey, 0);
+  if (once == 0 || once == 1) return once;
+  engine::log::Warning(
+      fmt::format("Stored \"{}\" {} is neither 0 nor 1; read as 0", GdprWithInternet::kOnceInternetKey, once));
+  engine::Prefs::SetInt(GdprWithInternet::kOnceInternetKey, 0);
+  return 0;
+}
+}  // namespace
+
 void GdprWithInternet::Awake() {
-  if (engine::Prefs::GetInt(kOnceInternetKey, 0) == 1) {
+  if (OnceInternet() == 1) {
     gameObject().SetActive(false);
   } else {
     engine::DontDestroyOnLoad(&gameObject());
@@ -13,7 +28,7 @@ void GdprWithInternet::Awake() {
 }
 
 void GdprWithInternet::Update() {
-  const int once = engine::Prefs::GetInt(kOnceInternetKey, 0);
+  const int once = OnceInternet();
   if (once == 0 && isInternet()) {
     engine::Prefs::SetInt(kOnceInternetKey, 1);
     gameObject().SetActive(false);

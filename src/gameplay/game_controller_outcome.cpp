@@ -47,6 +47,10 @@ void KRT_GameController::OnLevelCheck(int reasonIndex) {
   Level_Data* level = CurrentLevelData();
   const bool hasObjectives = level && !level->Objectives.empty();
   ObjectivesLeft = game.Objectives;
+  if (left_) {
+    engine::log::Info(fmt::format("Level {} is being left; the level check changes nothing", currentLevel));
+    return;
+  }
   if (outcomeDecided_) {
     engine::log::Warning(fmt::format("Level {} is already decided; the further level check changes nothing",
                                      currentLevel));
@@ -110,7 +114,7 @@ engine::Sequence KRT_GameController::OnLevelStatus() {
     }
     co_await engine::WaitForSeconds{2};
   }
-  engine::Time::set_timeScale(0);
+  if (!left_) engine::Time::set_timeScale(0);
 }
 
 void KRT_GameController::SetGameOverReason(int reasonIndex) {
@@ -175,8 +179,16 @@ void KRT_GameController::ResumeGame() {
   engine::AudioListener::set_pause(false);
 }
 
+void KRT_GameController::LeaveLevel() {
+  if (left_) return;
+  left_ = true;
+  CancelInvoke();
+  if (outcomeDecided_ && !paused_) engine::Time::set_timeScale(1);
+}
+
 void KRT_GameController::RetryLevel() {
   leaving_ = true;
+  LeaveLevel();
   ad_requests::ShowInterstitial();
   engine::Time::set_timeScale(1);
   engine::SetActive(Game_Elements.LoadingScreen, true);
@@ -185,6 +197,7 @@ void KRT_GameController::RetryLevel() {
 
 void KRT_GameController::MainMenu() {
   leaving_ = true;
+  LeaveLevel();
   LeavePause();  // the exit dialogue leads here from the pause panel
   ad_requests::ShowInterstitial();
   engine::Time::set_timeScale(1);

@@ -72,6 +72,10 @@ class KRT_GameController : public engine::Behaviour, public LevelCheckTarget {
   void NightNextLevel();
   void MainMenu();
   engine::Sequence LoadingWait(int index);
+  // The player is on the way out (the menu, a retry, the garage): the countdown stops, later
+  // level checks change nothing and the outcome does not freeze time, since every way out
+  // waits in scaled time. A frozen outcome panel is thawed.
+  void LeaveLevel();
 
   // The phone call's answers: release the car held by the ring; show the second pick-up.
   void resume();
@@ -116,6 +120,7 @@ class KRT_GameController : public engine::Behaviour, public LevelCheckTarget {
   // Set once the level check finds a win or a loss: later checks change nothing.
   bool outcomeDecided_ = false;
   bool leaving_ = false;  // a retry or the way to the menu is loading
+  bool left_ = false;     // LeaveLevel ran
 };
 
 

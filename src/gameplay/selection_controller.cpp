@@ -88,7 +88,10 @@ engine::GameObject* SelectionController::Spawn(engine::GameObject* vehicle, engi
   return copy;
 }
 
-void SelectionController::Garrage() { StartSequence(Load_Scene("CarSelection")); }
+void SelectionController::Garrage() {
+  if (KRT_GameController* controller = KRT_GameController::instance.get()) controller->LeaveLevel();
+  StartSequence(Load_Scene("CarSelection"));
+}
 
 engine::Sequence SelectionController::Load_Scene(std::string Scene) {
   if (Loading) Loading->SetActive(true);

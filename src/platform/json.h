@@ -20,6 +20,15 @@ using Json = nlohmann::ordered_json;
 // Invalid UTF-8 in strings is replaced rather than thrown on.
 std::string ToPrettyText(const Json& value);
 
+// A short quote of a value for messages: at most about `maxChars` characters, and containers
+// inside containers shown as [...] and {...}, so a value of any depth is quoted without
+// walking it.
+std::string JsonExcerpt(const Json& value, std::size_t maxChars = 40);
+
+// Deeper nesting is refused before parsing: the JSON library copies and prints values by
+// recursion, so a hand-made file of a few hundred kilobytes could otherwise overflow the stack.
+constexpr int kMaxJsonDepth = 512;
+
 // Never throws; on failure `error` gets a message with line and column.
 std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ads/ads_fixture.h"
 #include "ads/gdpr.h"
 #include "ads/gdpr_with_internet.h"
@@ -100,6 +102,23 @@ TEST_F(ConsentScreenTest, NoticeNeverShowsOnceTheDeviceWasOnline) {
   EXPECT_FALSE(Notice()->activeSelf());
   Frames(2);
   EXPECT_EQ(InfoCount("Error. Check internet connection!"), 0u);
+}
+
+TEST_F(ConsentScreenTest, ADamagedOnlineMarkerCountsAsNeverOnline) {
+  // A hand-edited store: the notice must not claim "no internet" for good on a device online.
+  engine::Prefs::SetInt("onceInternet", 5);
+  StartConsent(true);
+  Frames(1);
+  EXPECT_FALSE(Notice()->activeSelf());
+  EXPECT_EQ(engine::Prefs::GetInt("onceInternet"), 1);
+  const auto& lines = log_.Lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const engine::LogLine& line) {
+                            return line.level == engine::LogLevel::Warning &&
+                                   line.text.find("\"onceInternet\" 5") != std::string::npos;
+                          }),
+            1)
+      << "reported once, not every frame";
 }
 
 TEST_F(ConsentScreenTest, NoticeSurvivesSceneLoadsWhileOffline) {

@@ -41,6 +41,22 @@ TEST_F(SaveDamageTest, EveryDamagedSaveIsKeptUnderItsOwnNumber) {
   EXPECT_TRUE(log_.Contains(LogLevel::Error, "is damaged (not valid JSON"));
 }
 
+TEST_F(SaveDamageTest, AHandMadeDeepSaveIsKeptAsideLikeAnyDamage) {
+  const std::string deep(100000, '[');
+  const std::string texts[] = {
+      "{\"Level\": " + deep + std::string(deep.size(), ']') + "}",
+      "{\"Level\": " + deep + std::string(deep.size(), ']') + ", \"Level2\": 1}",
+  };
+  for (const std::string& text : texts) {
+    log_.Clear();
+    WriteSaveFile(text);
+    LoadIntoFreshRecord();
+    EXPECT_EQ(SaveData::Instance->Level, 1);
+    EXPECT_TRUE(log_.Contains(LogLevel::Error, "nested deeper than")) << "reported, not crashed on";
+  }
+  EXPECT_EQ(engine::files::ReadAllText(SavePath() + ".corrupt.1"), texts[1]);
+}
+
 TEST_F(SaveDamageTest, AnUnreadableSaveIsReportedAsAnIOErrorAndKeptWhole) {
   const std::string good = SaveProgressed();
   log_.Clear();

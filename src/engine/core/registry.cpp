@@ -5,6 +5,7 @@
 #include <map>
 #include <spdlog/fmt/fmt.h>
 
+#include "platform/json.h"
 #include "platform/log.h"
 
 namespace engine {
@@ -22,11 +23,7 @@ Tables& tables() {
   return instance;
 }
 
-std::string Got(const Json& value) {
-  std::string text = value.dump();
-  if (text.size() > 40) text = text.substr(0, 37) + "...";
-  return fmt::format("{} {}", value.type_name(), text);
-}
+std::string Got(const Json& value) { return fmt::format("{} {}", value.type_name(), JsonExcerpt(value, 37)); }
 }  // namespace
 
 std::string LoadContext::FieldPath() const {

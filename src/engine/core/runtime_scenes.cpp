@@ -29,7 +29,7 @@ bool Runtime::ReadBuildList() {
     if (name.is_string()) {
       buildList_.push_back(name.get<std::string>());
     } else {
-      log::Error(fmt::format("{}: scene names are strings; skipped {}", path, name.dump()));
+      log::Error(fmt::format("{}: scene names are strings; skipped {}", path, JsonExcerpt(name)));
     }
   }
   return true;

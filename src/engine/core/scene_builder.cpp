@@ -94,11 +94,11 @@ class Builder final : public LoadContext {
       path_ = deferred.field;
       Object* target = nullptr;
       if (!deferred.value.is_null() && !Lookup(deferred, target)) {
-        Report(fmt::format("dangling reference {}; left empty", deferred.value.dump()));
+        Report(fmt::format("dangling reference {}; left empty", JsonExcerpt(deferred.value)));
         continue;
       }
       if (!deferred.assign(target)) {
-        Report(fmt::format("{} is not a {}; left empty", deferred.value.dump(), deferred.expected));
+        Report(fmt::format("{} is not a {}; left empty", JsonExcerpt(deferred.value), deferred.expected));
       }
     }
     deferred_.clear();

@@ -8,12 +8,72 @@ namespace engine {
 
 namespace {
 
-constexpr std::size_t kMaxQuoted = 40;
+std::string Scalar(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-std::string Compact(const Json& value) {
-  std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
-  if (text.size() > kMaxQuoted) {
-    std::size_t cut = kMaxQuoted;
+// One level only: what lies deeper is never visited.
+std::string Shallow(const Json& value) {
+  if (value.is_array()) return value.empty() ? "[]" : "[...]";
+  if (value.is_object()) return value.empty() ? "{}" : "{...}";
+  return Scalar(value);
+}
+
+void Set(std::string* error, std::string message) {
+  if (error) *error = std::move(message);
+}
+
+// Where the text first nests deeper than kMaxJsonDepth, as "line L, column C"; empty when it
+// does not. Brackets inside strings do not count; the text need not be valid JSON.
+std::string TooDeepAt(std::string_view text) {
+  int depth = 0;
+  bool inString = false;
+  bool escaped = false;
+  std::size_t line = 1;
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n') {
+      ++line;
+      lineStart = i + 1;
+    }
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inString = false;
+      }
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) return fmt::format("line {}, column {}", line, i - lineStart + 1);
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string JsonExcerpt(const Json& value, std::size_t maxChars) {
+  std::string text;
+  if (value.is_structured()) {
+    const bool array = value.is_array();
+    text = array ? "[" : "{";
+    for (auto it = value.begin(); it != value.end() && text.size() <= maxChars; ++it) {
+      if (it != value.begin()) text += ',';
+      if (!array) text += Scalar(Json(it.key())) + ':';
+      text += Shallow(*it);
+    }
+    text += array ? "]" : "}";
+  } else {
+    text = Scalar(value);
+  }
+  if (text.size() > maxChars) {
+    std::size_t cut = maxChars;
     // Do not split a UTF-8 sequence.
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
     text = text.substr(0, cut) + "...";
@@ -21,15 +81,13 @@ std::string Compact(const Json& value) {
   return text;
 }
 
-void Set(std::string* error, std::string message) {
-  if (error) *error = std::move(message);
-}
-
-}  // namespace
-
 std::string ToPrettyText(const Json& value) { return value.dump(2, ' ', false, Json::error_handler_t::replace); }
 
 std::optional<Json> ParseJson(std::string_view text, std::string* error) {
+  if (const std::string where = TooDeepAt(text); !where.empty()) {
+    Set(error, fmt::format("nested deeper than {} levels at {}", kMaxJsonDepth, where));
+    return std::nullopt;
+  }
   try {
     return Json::parse(text.begin(), text.end());
   } catch (const Json::parse_error& e) {
@@ -66,7 +124,8 @@ void NotAnObject(std::string* error, const char* key, const Json& value) {
 void Missing(std::string* error, const char* key) { Set(error, fmt::format("member '{}' is missing", key)); }
 
 void WrongType(std::string* error, const char* key, const char* expected, const Json& found) {
-  Set(error, fmt::format("member '{}' should be {}, found {} {}", key, expected, found.type_name(), Compact(found)));
+  Set(error,
+      fmt::format("member '{}' should be {}, found {} {}", key, expected, found.type_name(), JsonExcerpt(found)));
 }
 
 }  // namespace json_detail

@@ -104,6 +104,52 @@ TEST_F(ShippedScenesTest, BackgroundLevelLoadsEndWithTheSceneThatStartedThem) {
   EXPECT_EQ(Count(sdk::analytics::ProgressionStatus::Start) - starts, 1);
 }
 
+TEST_F(ShippedScenesTest, AWayOutOfTheLevelAlwaysArrives) {
+  // Each way out waits in scaled time; an outcome that freezes time during it, or a frozen
+  // panel, must not leave the player on a loading screen for good.
+  struct Case {
+    const char* name;
+    const char* script;
+    const char* arrives;
+  };
+  const Case cases[] = {
+      {"menu as soon as the win panel shows", "task\nwait 1.6\nclick Canvas/LevelComplete/Menu\nwait 6\n", "MainMenu"},
+      {"exit, then lost during the loading wait",
+       "click Canvas/Pause\nclick Canvas/PauseMenu/Exit\nclick Canvas/GameExit/Yes\nframes 1\nlose 0\nwait 6\n",
+       "MainMenu"},
+      {"garage, then lost during its wait", "click Canvas/Garage\nframes 1\nlose 0\nwait 8\n", "CarSelection"},
+      {"garage, then won during its wait", "click Canvas/Garage\nframes 1\ntask\nwait 8\n", "CarSelection"},
+      {"garage from the frozen win panel", "task\nwait 4\nclick Canvas/Garage\nwait 7\n", "CarSelection"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log_.Clear();
+    ASSERT_EQ(Play("GamePlay", 16, std::string("frames 2\n") + c.script,
+                   [&] { EXPECT_EQ(engine::SceneManager::ActiveSceneName(), c.arrives); }),
+              runner::ExitCode::Ok)
+        << err_.str();
+    EXPECT_FALSE(Refused()) << out_.str();
+  }
+}
+
+TEST_F(ShippedScenesTest, ALevelBeingLeftIsNotLostOrWon) {
+  const int fails = Count(sdk::analytics::ProgressionStatus::Fail);
+  const int completes = Count(sdk::analytics::ProgressionStatus::Complete);
+  int32_t cash = -1;
+  ASSERT_EQ(Play("GamePlay", 16,
+                 "pref set Cash 0\nframes 2\nclick Canvas/Pause\nclick Canvas/PauseMenu/Exit\n"
+                 "click Canvas/GameExit/Yes\nframes 1\nlose 0\ntask\nwait 3\n",
+                 [&] {
+                   cash = engine::Prefs::GetInt("Cash");
+                   EXPECT_FALSE(Shown("Canvas/LevelFailed"));
+                   EXPECT_FALSE(Shown("Canvas/LevelComplete"));
+                 }),
+            runner::ExitCode::Ok);
+  EXPECT_EQ(Count(sdk::analytics::ProgressionStatus::Fail), fails);
+  EXPECT_EQ(Count(sdk::analytics::ProgressionStatus::Complete), completes);
+  EXPECT_EQ(cash, 0);
+}
+
 TEST_F(ShippedScenesTest, ADecidedLevelIsNotDecidedAgain) {
   struct Case {
     const char* name;

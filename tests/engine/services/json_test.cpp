@@ -113,6 +113,61 @@ TEST(JsonReadMember, AcceptsOnlyTheMatchingType) {
   ExpectRefused<int32_t>("absent", 1, "'absent' is missing");
 }
 
+TEST(JsonText, NestingDeeperThanTheLimitIsRefusedWithItsPosition) {
+  const auto deep = [](int depth) {
+    return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']');
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* error;  // empty: parses
+  };
+  const Case cases[] = {
+      {"at the limit", "{\"a\": " + deep(engine::kMaxJsonDepth - 1) + ", \"b\": 1}", ""},
+      // A deep member followed by another used to overflow the stack while parsing.
+      {"past the limit, then a member", "{\"a\": " + deep(200000) + ", \"b\": 1}",
+       "nested deeper than 512 levels at line 1, column 518"},
+      {"on a later line", "{\n\"a\": " + deep(engine::kMaxJsonDepth) + "}", "at line 2, column 517"},
+      {"brackets in strings do not count", "{\"a\": \"" + std::string(2000, '[') + "\\\"\"}", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    const auto parsed = ParseJson(c.text, &error);
+    if (*c.error == '\0') {
+      EXPECT_TRUE(parsed) << error;
+    } else {
+      EXPECT_FALSE(parsed);
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+  }
+}
+
+TEST(JsonReadMember, AWrongValueIsQuotedShortWhateverItsDepth) {
+  // Built in place and last: the library copies members by recursion when its object grows.
+  Json record = Json::object();
+  record["Name"] = Json::parse(R"([1, "two", {"x": [3]}, 4])");
+  Json* inner = &record["Level"];
+  for (int i = 0; i < 200000; ++i) {
+    inner->push_back(Json::array());
+    inner = &inner->back();
+  }
+  struct Case {
+    const char* key;
+    const char* quoted;
+  };
+  const Case cases[] = {
+      {"Level", "found array [[...]]"},
+      {"Name", "found array [1,\"two\",{...},4]"},
+  };
+  for (const Case& c : cases) {
+    int32_t out = 1;
+    std::string error;
+    EXPECT_FALSE(ReadMember(record, c.key, out, &error));
+    EXPECT_NE(error.find(c.quoted), std::string::npos) << error;
+  }
+}
+
 TEST(JsonReadMember, RefusesANonObject) {
   int32_t out = 4;
   std::string error;
