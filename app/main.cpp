@@ -1,15 +1,16 @@
-// curbside: the game. `--headless` plays it with no window, following a scenario script;
-// `--autoplay` lets the autopilot play levels; `--record` and `--replay` keep and check runs.
+// curbside: the game, in a window where there is a display; `--headless` plays it with no
+// window, following a scenario script; `--autoplay` lets the autopilot play levels;
+// `--record` and `--replay` keep and check runs.
 #include <sys/stat.h>
 
 #include <CLI/CLI.hpp>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 
 #include "autopilot/autoplay.h"
 #include "autopilot/level_list.h"
-#include "runner/numbers.h"
 #include "engine/backend/desktop_backend.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -17,14 +18,21 @@
 #include "replay/content_hash.h"
 #include "replay/recorded_run.h"
 #include "game/game_module.h"
+#include "runner/numbers.h"
 #include "runner/session.h"
+#ifdef CURBSIDE_HAS_DESKTOP
+#include "engine/desktop/sdl_backend.h"
+#endif
 
 namespace {
 
+constexpr int kNoDisplay = 5;
+
 constexpr const char* kUsage =
-    "usage: curbside --headless [--scene NAME] [--script FILE|-] [--data-dir DIR] [--config-dir DIR]\n"
-    "                [--assets DIR] [--seed N] [--max-seconds S] [--offline] [--record FILE]\n"
-    "       curbside --headless --autoplay [LEVELS] [--night] [--seed N] [--record FILE]\n"
+    "usage: curbside [--headless] [--scene NAME] [--script FILE|-] [--data-dir DIR] [--config-dir DIR]\n"
+    "                [--assets DIR] [--seed N] [--max-seconds S] [--offline]\n"
+    "                [--window WxH] [--screenshot FILE --after S] [--record FILE]\n"
+    "       curbside --headless --autoplay [LEVELS] [--night] [--check-times] [--results FILE] [--record FILE]\n"
     "       curbside --headless --replay FILE\n";
 
 int BadArguments(const std::string& message) {
@@ -46,6 +54,16 @@ bool IsReadableScript(const std::string& path, std::string& problem) {
   return true;
 }
 
+runner::ExitCode RunScriptFile(runner::Session& session, const std::string& path) {
+  if (path == "-") return session.RunScript(std::cin, "<stdin>");
+  std::ifstream script(path);
+  if (!script) {
+    std::cerr << "curbside: cannot read script " << path << "\n";
+    return runner::ExitCode::ScriptError;
+  }
+  return session.RunScript(script, path);
+}
+
 int RunAutoplay(autopilot::AutoplayOptions autoplay, const runner::Options& options, const std::string& levels) {
   autoplay.base = options;
   std::string error;
@@ -59,17 +77,6 @@ int RunAutoplay(autopilot::AutoplayOptions autoplay, const runner::Options& opti
     std::cerr << "curbside: " << error << "\n";
   }
   return autopilot::PrintResults(results, autoplay.night, autoplay.checkTimes, std::cout);
-}
-
-runner::ExitCode RunScript(runner::Session& session, const std::string& path) {
-  if (path.empty()) return session.RunUnscripted();
-  if (path == "-") return session.RunScript(std::cin, "<stdin>");
-  std::ifstream script(path);
-  if (!script) {
-    std::cerr << "curbside: cannot read script " << path << "\n";
-    return runner::ExitCode::ScriptError;
-  }
-  return session.RunScript(script, path);
 }
 
 // Script commands that change the game other than through the player's inputs: a replay,
@@ -91,7 +98,7 @@ void WarnAboutNonInputs(const std::string& path) {
   }
 }
 
-// A script run, recorded at the backend seam into `record`.
+// A headless script run, recorded at the backend seam into `record`.
 int RunScriptRecorded(runner::Options options, const std::string& record) {
   if (!options.script.empty() && options.script != "-") WarnAboutNonInputs(options.script);
   replay::Recorder recorder;
@@ -103,7 +110,8 @@ int RunScriptRecorded(runner::Options options, const std::string& record) {
   replay::ReadStartFiles(start, engine::files::PersistentDataPath(), engine::Paths::ConfigDir());
   recorder.Observe(session);
   if (!session.Start()) return static_cast<int>(runner::ExitCode::StartFailed);
-  const runner::ExitCode code = RunScript(session, options.script);
+  const runner::ExitCode code =
+      options.script.empty() ? session.RunUnscripted() : RunScriptFile(session, options.script);
   replay::ReplayFile file;
   file.content = replay::ContentHash(engine::Paths::AssetsDir());
   file.sessions.push_back(recorder.Take(start, options.frameTime));
@@ -112,13 +120,52 @@ int RunScriptRecorded(runner::Options options, const std::string& record) {
   return static_cast<int>(code);
 }
 
+#ifdef CURBSIDE_HAS_DESKTOP
+// The window: the script, if any, then play until the window closes or the screenshot is taken.
+int RunWindow(runner::Options options, const std::string& window, const std::string& screenshot, double after,
+              bool scripted, bool timeLimitGiven) {
+  engine::desktop::DesktopSettings desktop;
+  if (!window.empty() && !engine::desktop::ParseWindowSize(window, desktop.window.width, desktop.window.height)) {
+    return BadArguments("--window expects WIDTHxHEIGHT, e.g. 1280x720, not \"" + window + "\"");
+  }
+  desktop.scripted = scripted;
+  desktop.screenshot = screenshot;
+  desktop.after = after;
+  desktop.fontFile = std::string(CURBSIDE_FONT_DIR) + "/DejaVuSans.ttf";
+  // A player's session has no time limit unless one is asked for.
+  if (!timeLimitGiven && !scripted) options.maxSeconds = std::numeric_limits<double>::infinity();
+  engine::desktop::SdlBackend* backend = nullptr;
+  runner::Session session(options, std::cout, std::cerr, [&](engine::HeadlessBackend& feed) {
+    auto made = std::make_unique<engine::desktop::SdlBackend>(feed, desktop);
+    backend = made.get();
+    return made;
+  });
+  std::string error;
+  if (!session.OpenBackend(error)) {
+    std::cerr << "curbside: " << error << "; run with --headless to play without a window\n";
+    return kNoDisplay;
+  }
+  backend->set_mouse(&session.pointerRouter().mouse());
+  session.set_screenSize([backend] { return backend->drawableSize(); });
+  if (!session.Start()) return static_cast<int>(runner::ExitCode::StartFailed);
+  runner::ExitCode code = runner::ExitCode::Ok;
+  if (scripted) code = RunScriptFile(session, options.script);
+  while (code == runner::ExitCode::Ok && !session.stopped()) session.RunFrames(1);
+  if (!screenshot.empty() && !backend->screenshotTaken()) {
+    std::cerr << "curbside: the run ended before the screenshot at " << after << " s\n";
+    if (code == runner::ExitCode::Ok) code = runner::ExitCode::ScriptError;
+  }
+  return static_cast<int>(code);
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Curbside, a city driving game"};
   runner::Options options;
   bool headless = false;
-  std::string seed, maxSeconds;
+  std::string seed, maxSeconds, window, screenshot, after;
   std::string autoplayLevels;
   autopilot::AutoplayOptions autoplayOptions;
   std::string& record = autoplayOptions.record;
@@ -132,6 +179,9 @@ int main(int argc, char** argv) {
   app.add_option("--seed", seed, "random seed");
   app.add_flag("--offline", options.offline, "start with no network, so the first scene already sees none");
   app.add_option("--max-seconds", maxSeconds, "stop after this much play time");
+  app.add_option("--window", window, "window size WIDTHxHEIGHT (default 1280x720)");
+  app.add_option("--screenshot", screenshot, "save the frame at --after seconds as a PNG, then stop");
+  app.add_option("--after", after, "seconds into the run for --screenshot");
   auto* autoplay = app.add_option("--autoplay", autoplayLevels,
                                   "let the autopilot play LEVELS (e.g. 1-5,16; default: every level)")
                        ->expected(0, 1);
@@ -159,28 +209,38 @@ int main(int argc, char** argv) {
   if (!maxSeconds.empty() && (!runner::ParseNumber(maxSeconds, options.maxSeconds) || options.maxSeconds <= 0)) {
     return BadArguments("--max-seconds must be a finite number above 0, not \"" + maxSeconds + "\"");
   }
-  if (!headless) {
-    engine::DesktopBackend desktop;
-    std::string error;
-    if (!desktop.Open(error)) {
-      std::cerr << "curbside: " << error << "\n";
-      return static_cast<int>(runner::ExitCode::ScriptError);
-    }
+  double afterSeconds = 0;
+  if (!after.empty() && (!runner::ParseNumber(after, afterSeconds) || afterSeconds < 0)) {
+    return BadArguments("--after must be a finite number of seconds, 0 or more, not \"" + after + "\"");
   }
+  const bool scripted = app.count("--script") > 0;
   std::string problem;
-  if (!options.script.empty() && options.script != "-" && !IsReadableScript(options.script, problem)) {
+  if (scripted && options.script != "-" && !IsReadableScript(options.script, problem)) {
     std::cerr << "curbside: " << problem << "\n";
     return static_cast<int>(runner::ExitCode::ScriptError);
   }
   game::ResetForNewRun();
+
+  if (!headless) {
+#ifdef CURBSIDE_HAS_DESKTOP
+    return RunWindow(options, window, screenshot, afterSeconds, scripted, !maxSeconds.empty());
+#else
+    engine::DesktopBackend desktop;
+    std::string error;
+    desktop.Open(error);
+    std::cerr << "curbside: " << error << "; run with --headless to play without a window\n";
+    return kNoDisplay;
+#endif
+  }
+  if (!screenshot.empty()) return BadArguments("--screenshot needs a window: leave out --headless");
   if (!replayFile.empty()) {
     engine::log::SetConsoleOutput(false);
     return replay::ReplayFileRun(replayFile, options, std::cout, std::cerr);
   }
   if (autoplay->count() > 0) return RunAutoplay(autoplayOptions, options, autoplayLevels);
   if (!record.empty()) return RunScriptRecorded(options, record);
-
   runner::Session session(options, std::cout, std::cerr);
   if (!session.Start()) return static_cast<int>(runner::ExitCode::StartFailed);
-  return static_cast<int>(RunScript(session, options.script));
+  if (options.script.empty()) return static_cast<int>(session.RunUnscripted());
+  return static_cast<int>(RunScriptFile(session, options.script));
 }

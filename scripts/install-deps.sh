@@ -7,6 +7,8 @@ packages=(
   libspdlog-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   libsdl2-mixer-dev python3
+  # the desktop front end, and a virtual display for its tests
+  libsdl2-dev libglew-dev libimgui-dev libstb-dev fonts-dejavu-core xvfb xauth libgl1-mesa-dri
 )
 missing=()
 for p in "${packages[@]}"; do

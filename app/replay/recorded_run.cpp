@@ -78,7 +78,7 @@ void ReadStartFiles(SessionStart& start, const std::string& dataDir, const std::
 void Recorder::Attach(runner::Options& options) {
   framesPerSecond_ = FramesPerSecond(options.frameTime);
   hashes_ = {};
-  options.wrapBackend = [this](std::unique_ptr<engine::HeadlessBackend> inner) {
+  options.wrapBackend = [this](std::unique_ptr<engine::Backend> inner) {
     auto recording = std::make_unique<engine::RecordingBackend>(std::move(inner));
     backend_ = recording.get();
     return std::unique_ptr<engine::Backend>(std::move(recording));
@@ -117,7 +117,7 @@ bool ReplayOne(const RecordedSession& recorded, const runner::Options& base, std
   options.seed = recorded.start.seed;
   options.frameTime = recorded.frameTime;
   options.maxSeconds = recorded.frames * static_cast<double>(recorded.frameTime) + 60;
-  options.wrapBackend = [&recorded](std::unique_ptr<engine::HeadlessBackend> inner) {
+  options.wrapBackend = [&recorded](std::unique_ptr<engine::Backend> inner) {
     return std::unique_ptr<engine::Backend>(std::make_unique<engine::ReplayBackend>(std::move(inner), recorded.inputs));
   };
   std::ostringstream quiet;

@@ -9,6 +9,7 @@ const std::vector<Command>& CommandTable() {
       {"frames", "frames N", 1, 1, FramesCommand},
       {"click", "click PATH", 1, 1, ClickCommand},
       {"key", "key NAME down|up", 2, 2, KeyCommand},
+      {"tap", "tap X Y", 2, 2, TapCommand},
       {"network", "network on|off", 1, 1, NetworkCommand},
       {"pref", "pref set KEY VALUE | pref get KEY", 2, 3, PrefCommand},
       {"load", "load SCENE", 1, 1, LoadCommand},

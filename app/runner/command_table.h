@@ -38,6 +38,7 @@ bool WaitCommand(Session&, const Args&, std::string&);
 bool FramesCommand(Session&, const Args&, std::string&);
 bool ClickCommand(Session&, const Args&, std::string&);
 bool KeyCommand(Session&, const Args&, std::string&);
+bool TapCommand(Session&, const Args&, std::string&);
 bool NetworkCommand(Session&, const Args&, std::string&);
 bool PrefCommand(Session&, const Args&, std::string&);
 bool LoadCommand(Session&, const Args&, std::string&);

@@ -51,6 +51,21 @@ bool ClickCommand(Session& session, const Args& args, std::string& error) {
   return true;
 }
 
+bool TapCommand(Session& session, const Args& args, std::string& error) {
+  double x = 0;
+  double y = 0;
+  if (!ParseNumber(args[0], x) || !ParseNumber(args[1], y)) {
+    error = fmt::format("expected pixels X Y from the top-left corner, got \"{}\" \"{}\"", args[0], args[1]);
+    return false;
+  }
+  // A press and a release at one point, as a quick finger or a mouse click makes them.
+  const engine::Vec2 at{static_cast<float>(x), static_cast<float>(y)};
+  session.backend().QueuePointer({engine::PointerEvent::kMouse, engine::PointerPhase::Down, at});
+  session.backend().QueuePointer({engine::PointerEvent::kMouse, engine::PointerPhase::Up, at});
+  session.engine().PollEvents();
+  return true;
+}
+
 bool KeyCommand(Session& session, const Args& args, std::string& error) {
   const auto key = engine::Input::KeyFromName(args[0]);
   if (!key) {

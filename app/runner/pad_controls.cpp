@@ -8,7 +8,8 @@ using engine::ControllerAxis;
 using engine::ControllerButton;
 using engine::ControllerEvent;
 
-void PadControls::OnEvent(const ControllerEvent& event) {
+bool PadControls::OnEvent(const ControllerEvent& event) {
+  if (event.device != kDevice) return false;
   if (event.kind == ControllerEvent::Kind::Axis) {
     const float value = std::clamp(event.value, -1.0f, 1.0f);
     switch (event.axis) {
@@ -16,7 +17,7 @@ void PadControls::OnEvent(const ControllerEvent& event) {
       case ControllerAxis::RightTrigger: applied_.forward = std::max(value, 0.0f); break;
       case ControllerAxis::LeftTrigger: applied_.back = std::max(value, 0.0f); break;
       case ControllerAxis::RightY: applied_.brake = std::max(value, 0.0f); break;
-      default: return;
+      default: return true;
     }
     Apply();
   } else if (event.kind == ControllerEvent::Kind::Button) {
@@ -25,7 +26,7 @@ void PadControls::OnEvent(const ControllerEvent& event) {
       Apply();
     } else if (event.button == ControllerButton::A && event.pressed) {
       vehicles::InputController* controls = vehicles::InputController::instance.get();
-      if (!controls) return;
+      if (!controls) return true;
       if (vehicles::InputController::isDriving) {
         controls->GetOut();
       } else {
@@ -36,6 +37,7 @@ void PadControls::OnEvent(const ControllerEvent& event) {
     applied_ = {};
     Apply();
   }
+  return true;
 }
 
 void PadControls::Apply() const {
@@ -55,6 +57,7 @@ void PadControls::QueueDrive(engine::HeadlessBackend& feed, const vehicles::Driv
     if (value == last && !all) return;
     last = value;
     ControllerEvent event;
+    event.device = kDevice;
     event.kind = ControllerEvent::Kind::Axis;
     event.axis = which;
     event.value = value;
@@ -68,6 +71,7 @@ void PadControls::QueueDrive(engine::HeadlessBackend& feed, const vehicles::Driv
   if (wanted.handbrake != queued_.handbrake || all) {
     queued_.handbrake = wanted.handbrake;
     ControllerEvent event;
+    event.device = kDevice;
     event.kind = ControllerEvent::Kind::Button;
     event.button = ControllerButton::B;
     event.pressed = wanted.handbrake;
@@ -77,6 +81,7 @@ void PadControls::QueueDrive(engine::HeadlessBackend& feed, const vehicles::Driv
 
 void PadControls::QueueGetInOrOut(engine::HeadlessBackend& feed) {
   ControllerEvent event;
+  event.device = kDevice;
   event.kind = ControllerEvent::Kind::Button;
   event.button = ControllerButton::A;
   event.pressed = true;

@@ -1,7 +1,8 @@
 #pragma once
-// The driving controls as a game controller at the backend seam, so every drive a run makes
-// (the player's pad, the script's drive command, the autopilot) reaches the car the same way
-// and lands in a recording:
+// The runner's own game controller at the backend seam, so every drive a script or the
+// autopilot makes reaches the car as pad events and lands in a recording. It is a device of
+// its own (kDevice), mapped exactly, without dead zones; a player's controllers go on to the
+// engine's controller input. Its mapping:
 //   left stick x         steering, -1 (left) .. 1 (right)
 //   right trigger        throttle, 0..1
 //   left trigger         backward throttle, 0..1 (brakes, then reverses)
@@ -15,8 +16,11 @@ namespace runner {
 
 class PadControls {
  public:
-  // What reaches the engine: applied to the scene's input controller.
-  void OnEvent(const engine::ControllerEvent& event);
+  static constexpr int kDevice = 100;
+
+  // What reaches the engine: an event of this pad is applied to the scene's input controller
+  // (true); any other is left to the caller (false).
+  bool OnEvent(const engine::ControllerEvent& event);
 
   // What a driver asks for: queued on the feed as the pad events that differ from the last
   // ones queued. Delivered at the backend's next poll.

@@ -17,20 +17,38 @@
 
 namespace runner {
 
-Session::Session(Options options, std::ostream& out, std::ostream& err)
-    : options_(std::move(options)), out_(out), err_(err) {
+Session::Session(Options options, std::ostream& out, std::ostream& err, const BackendFactory& makeBackend)
+    : options_(std::move(options)),
+      out_(out),
+      err_(err),
+      pointerRouter_([this] {
+        return screenSize_ ? screenSize_() : engine::Vec2{engine::kUiReferenceWidth, engine::kUiReferenceHeight};
+      }) {
   if (!options_.dataDir.empty()) engine::Paths::SetDataDir(options_.dataDir);
   if (!options_.configDir.empty()) engine::Paths::SetConfigDir(options_.configDir);
   if (!options_.assetsDir.empty()) engine::Paths::SetAssetsDir(options_.assetsDir);
   engine::Settings::Reload();
   engine::Prefs::Reload();
   engine::Random::Seed(options_.seed);
-  auto backend = std::make_unique<engine::HeadlessBackend>(options_.frameTime);
-  backend_ = backend.get();
+  std::unique_ptr<engine::Backend> backend;
+  if (makeBackend) {
+    scriptFeed_ = std::make_unique<engine::HeadlessBackend>(options_.frameTime);
+    backend_ = scriptFeed_.get();
+    backend = makeBackend(*scriptFeed_);
+  } else {
+    auto headless = std::make_unique<engine::HeadlessBackend>(options_.frameTime);
+    backend_ = headless.get();
+    backend = std::move(headless);
+  }
   if (options_.offline) backend_->SetReachability(engine::NetworkReachability::NotReachable);
   engine_ = std::make_unique<engine::Engine>(options_.wrapBackend ? options_.wrapBackend(std::move(backend))
-                                                                  : std::unique_ptr<engine::Backend>(std::move(backend)));
-  engine_->set_controllerListener([this](const engine::ControllerEvent& event) { pad_.OnEvent(event); });
+                                                                  : std::move(backend));
+  engine_->set_pointerListener(
+      [this](const engine::PointerEvent& event) { pointerRouter_.OnPointer(engine_->runtime(), event); });
+  // The runner's own pad (scripts, the autopilot) drives exactly; any other is a player's.
+  engine_->set_controllerListener([this](const engine::ControllerEvent& event) {
+    if (!pad_.OnEvent(event)) controllerInput_.OnController(event);
+  });
   game::RegisterTypes();
 }
 
@@ -38,6 +56,8 @@ Session::~Session() {
   engine::Prefs::Flush();
   engine_.reset();
 }
+
+bool Session::OpenBackend(std::string& error) { return engine_->backend().Open(error); }
 
 bool Session::Start() {
   engine::Runtime& runtime = engine_->runtime();

@@ -9,9 +9,13 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+
 #include "engine/backend/headless_backend.h"
 #include "engine/engine.h"
 #include "runner/pad_controls.h"
+#include "engine/render/ui_pointer_router.h"
+#include "engine/services/controller_input.h"
 
 namespace runner {
 
@@ -26,16 +30,23 @@ struct Options {
   bool offline = false;      // no network from before the first scene on (`network on` undoes it)
   float frameTime = 1.0f / 60.0f;
   // Wraps the headless feed at the event seam (recording, replay); none: the feed itself.
-  std::function<std::unique_ptr<engine::Backend>(std::unique_ptr<engine::HeadlessBackend>)> wrapBackend;
+  std::function<std::unique_ptr<engine::Backend>(std::unique_ptr<engine::Backend>)> wrapBackend;
 };
 
 enum class ExitCode { Ok = 0, ScriptError = 2, TimeLimit = 3, StartFailed = 4 };
 
+// Makes the backend of a run that is not headless (the desktop window). The script feed is
+// the headless backend whose queue the script commands fill; the made backend delivers it.
+using BackendFactory = std::function<std::unique_ptr<engine::Backend>(engine::HeadlessBackend& scriptFeed)>;
+
 class Session {
  public:
-  Session(Options options, std::ostream& out, std::ostream& err);
+  Session(Options options, std::ostream& out, std::ostream& err, const BackendFactory& makeBackend = {});
   ~Session();
 
+  // Acquires the backend's window and devices; false, with one line in `error`, when it cannot
+  // run here. Headless runs always can.
+  bool OpenBackend(std::string& error);
   // Loads the first scene; false when there is none to load.
   bool Start();
   ExitCode RunScript(std::istream& script, const std::string& scriptName);
@@ -59,6 +70,10 @@ class Session {
   engine::HeadlessBackend& backend() { return *backend_; }
   // The driving controls as a pad on that feed.
   PadControls& pad() { return pad_; }
+  // Pointer and touch events onto the UI's buttons, laid out for `screenSize` (the window's
+  // drawable size, or the reference size headless).
+  engine::UiPointerRouter& pointerRouter() { return pointerRouter_; }
+  void set_screenSize(std::function<engine::Vec2()> screenSize) { screenSize_ = std::move(screenSize); }
   std::ostream& out() { return out_; }
   const Options& options() const { return options_; }
 
@@ -68,7 +83,11 @@ class Session {
   Options options_;
   std::ostream& out_;
   std::ostream& err_;
-  engine::HeadlessBackend* backend_ = nullptr;  // owned by engine_
+  std::unique_ptr<engine::HeadlessBackend> scriptFeed_;  // when the engine runs another backend
+  engine::HeadlessBackend* backend_ = nullptr;  // owned by engine_ or scriptFeed_
+  std::function<engine::Vec2()> screenSize_;
+  engine::UiPointerRouter pointerRouter_;
+  engine::ControllerInput controllerInput_;
   std::unique_ptr<engine::Engine> engine_;
   PadControls pad_;
   std::function<void()> frameObserver_;

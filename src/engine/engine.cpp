@@ -73,6 +73,7 @@ void Engine::OnController(const ControllerEvent& event) {
 
 void Engine::OnFocus(bool focused) {
   focused_ = focused;
+  Application::SetFocused(focused);
   if (focusListener_) focusListener_(focused);
 }
 
@@ -91,12 +92,8 @@ void Engine::OnButtonPress(std::string_view path) {
   Button* button = object ? object->GetComponent<Button>() : nullptr;
   if (!button) {
     log::Warning(fmt::format("click {}: no button there; not clicked", path));
-  } else if (!object->activeInHierarchy()) {
-    log::Warning(fmt::format("click {}: the button is not shown; not clicked", path));
-  } else if (!button->interactable) {
-    log::Warning(fmt::format("click {}: the button is not interactable; not clicked", path));
   } else {
-    button->Click();
+    PressButton(*button, path);
   }
 }
 

@@ -4,6 +4,7 @@
 #include "ads/ad_requests.h"
 #include "analytics/game_analytics_initializer.h"
 #include "gameplay/krt_game_controller.h"
+#include "platform/app.h"
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -152,7 +153,16 @@ void KRT_GameController::PlayOnFx(const engine::AudioClip& clip) {
 }
 
 void KRT_GameController::Update() {
-  if (paused_ && engine::Input::GetKeyDown(engine::KeyCode::Escape)) ResumeGame();
+  const bool focused = engine::Application::IsFocused();
+  const bool focusLost = focusedLastFrame_ && !focused;
+  focusedLastFrame_ = focused;
+  const bool back = engine::Input::GetKeyDown(engine::KeyCode::Escape);
+  if (paused_) {
+    if (back) ResumeGame();
+    return;
+  }
+  // PauseGame itself refuses once the level is decided or being left.
+  if ((back && engine::Application::HasBackKey()) || focusLost) PauseGame();
 }
 
 void KRT_GameController::PauseGame() {

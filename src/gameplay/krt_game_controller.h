@@ -39,7 +39,9 @@ class KRT_GameController : public engine::Behaviour, public LevelCheckTarget {
   void Awake() override;
   void OnEnable() override;
   void Start() override;
-  void Update() override;  // the back key leaves the pause panel
+  // The back key leaves the pause panel; where there is one (a phone, the desktop window) it
+  // also pauses a running level, and so does losing the window's focus.
+  void Update() override;
 
   // Start-up and activation.
   void Init();
@@ -111,6 +113,7 @@ class KRT_GameController : public engine::Behaviour, public LevelCheckTarget {
   int32_t seconds_ = 0;
   std::string time_;
   int32_t reward_ = 0;
+  bool focusedLastFrame_ = true;
   float TimePerct_ = 0;
   int32_t currentPlayer_ = 0;
   bool isTimerEnabled_ = false;

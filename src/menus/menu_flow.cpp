@@ -20,8 +20,7 @@ void LoadScene(Scenes scene) {
 }
 
 bool BackKeyHeld() {
-  return engine::Application::Platform() == engine::RuntimePlatform::Android &&
-         engine::Input::GetKey(engine::KeyCode::Escape);
+  return engine::Application::HasBackKey() && engine::Input::GetKey(engine::KeyCode::Escape);
 }
 
 }  // namespace menu_flow

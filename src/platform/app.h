@@ -37,6 +37,14 @@ class Application {
   static void Quit();
   static bool QuitRequested();
 
+  // Whether the escape key stands for a phone's back key: on Android, and on a desktop whose
+  // front end says so.
+  static bool HasBackKey();
+  static void SetEscapeIsBackKey(bool enabled);
+  // False while the window has lost the player's focus; always true headless.
+  static bool IsFocused();
+  static void SetFocused(bool focused);
+
   static int TargetFrameRate();  // -1: the platform default
   static void SetTargetFrameRate(int fps);
   static int VSyncCount();  // 1 by default: one frame per display refresh

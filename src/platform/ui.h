@@ -3,6 +3,7 @@
 // hierarchy and interactable.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/assets.h"
@@ -20,11 +21,14 @@ class RectLayout : public Component {
   Vec2 size{100, 30};
 };
 
+enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
+
 class Text : public Behaviour {
  public:
   std::string text;
   Color color = Color::White();
   int fontSize = 14;
+  TextAlignment alignment = TextAlignment::Center;  // across the layout rectangle
 };
 
 class Image : public Behaviour {
@@ -64,16 +68,28 @@ class Button : public Behaviour {
  public:
   bool interactable = true;
   std::vector<ButtonBinding> onClick;
+  // Held controls (the touch mode's gas, brake and steering): called when a pointer goes down
+  // on the button, and when that pointer lets go, wherever it is then.
+  std::vector<ButtonBinding> onDown;
+  std::vector<ButtonBinding> onUp;
 
   // Listeners added from code run after the scene's bindings.
   void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
   void RemoveAllListeners() { listeners_.clear(); }
   // Returns false (and calls nothing) when the button is hidden or not interactable.
   bool Click();
+  // The press and release of a held control; Press does nothing on a hidden or
+  // non-interactable button, Release always runs (a held control must let go).
+  bool Press();
+  void Release();
 
  private:
   std::vector<std::function<void()>> listeners_;
 };
+
+// Clicks `button` as a player or a script does: a hidden or non-interactable button is logged
+// as a warning naming `label` and not clicked. True when it was clicked.
+bool PressButton(Button& button, std::string_view label);
 
 void RegisterUiTypes();
 

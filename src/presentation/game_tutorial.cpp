@@ -2,6 +2,7 @@
 
 #include <spdlog/fmt/fmt.h>
 
+#include "gameplay/krt_game_controller.h"
 #include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/time.h"
@@ -42,6 +43,9 @@ void GameTutorial::OnDisable() {
 
 void GameTutorial::ShowInstruction(int count) {
   if (!nextMsg || count != x || count < 1 || count > static_cast<int>(Instruction.size())) return;
+  // Under the pause panel a tip waits: setting the time scale below would run the level on.
+  const KRT_GameController* controller = KRT_GameController::instance.get();
+  if (controller && controller->Paused()) return;
   x = count + 1;
   engine::Time::set_timeScale(1);  // the wait below runs in scaled time
   engine::SetActive(MsgPanel, false);

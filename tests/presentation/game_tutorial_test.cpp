@@ -134,6 +134,22 @@ TEST_F(TutorialSceneTest, DayLevelOneOpensWithTheTipsAndTheirTaskLeadsToTheFirst
   EXPECT_EQ(c.Game_Elements.InstructionText->text, c.Levels[0].Objectives[1].Instruction);
 }
 
+TEST_F(TutorialSceneTest, ATipAcknowledgedUnderThePausePanelLeavesTheLevelPaused) {
+  KRT_GameController& c = StartLevel(1);
+  c.Init();
+  Frames(2);
+  c.PauseGame();
+  const int timeLeft = static_cast<int>(c.LevelTime);
+  Find("Canvas/Tutorial/Step1/OK")->GetComponent<engine::Button>()->Click();
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+  Seconds(3.1f);
+  EXPECT_EQ(static_cast<int>(c.LevelTime), timeLeft) << "the countdown stood still";
+  EXPECT_TRUE(Find("Canvas/Tutorial/Step1")->activeSelf()) << "the tip waits for the game to resume";
+  c.ResumeGame();
+  Find("Canvas/Tutorial/Step1/OK")->GetComponent<engine::Button>()->Click();
+  EXPECT_FALSE(Find("Canvas/Tutorial/Step1")->activeSelf());
+}
+
 TEST_F(TutorialSceneTest, ItsTaskDoneAnotherWayTakesTheShowingTipAlong) {
   KRT_GameController& c = StartLevel(1);
   c.Init();

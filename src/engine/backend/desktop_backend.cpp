@@ -3,7 +3,7 @@
 namespace engine {
 
 bool DesktopBackend::Open(std::string& error) {
-  error = "only --headless is available in this build";
+  error = "no window in this build (SDL2, GLEW, Dear ImGui or stb was missing when it was built)";
   return false;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The desktop backend: a window, keyboard, mouse, touch and game controllers, and a sound
-// device (SdlAudioDevice). The window is not built yet: Open refuses, so `curbside` without
-// --headless says so and exits.
+// device (SdlAudioDevice). This stub stands in a build without the desktop libraries: Open
+// refuses, so `curbside` without --headless says so and exits. The window is
+// engine/desktop/sdl_backend.h.
 #include "engine/backend/backend.h"
 #include "engine/backend/sdl_audio_device.h"
 

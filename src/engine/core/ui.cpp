@@ -45,15 +45,44 @@ bool Button::Click() {
   return true;
 }
 
+bool Button::Press() {
+  if (!interactable || !gameObject().activeInHierarchy() || IsPendingDestroy()) return false;
+  const std::vector<ButtonBinding> bindings = onDown;
+  const std::string buttonName = gameObject().name();
+  for (const ButtonBinding& binding : bindings) CallBinding(binding, buttonName);
+  return true;
+}
+
+void Button::Release() {
+  if (IsPendingDestroy()) return;
+  const std::vector<ButtonBinding> bindings = onUp;
+  const std::string buttonName = gameObject().name();
+  for (const ButtonBinding& binding : bindings) CallBinding(binding, buttonName);
+}
+
+bool PressButton(Button& button, std::string_view label) {
+  if (!button.gameObject().activeInHierarchy()) {
+    log::Warning(fmt::format("click {}: the button is not shown; not clicked", label));
+    return false;
+  }
+  if (!button.interactable) {
+    log::Warning(fmt::format("click {}: the button is not interactable; not clicked", label));
+    return false;
+  }
+  return button.Click();
+}
+
 void RegisterUiTypes() {
   RegisterComponent<RectLayout>("RectLayout")
       .Field("anchor", &RectLayout::anchor)
       .Field("position", &RectLayout::position)
       .Field("size", &RectLayout::size);
+  RegisterEnum<TextAlignment>("TextAlignment", {{"Left", 0}, {"Center", 1}, {"Right", 2}});
   RegisterComponent<Text>("Text")
       .Field("text", &Text::text)
       .Field("color", &Text::color)
-      .Field("fontSize", &Text::fontSize);
+      .Field("fontSize", &Text::fontSize)
+      .Field("alignment", &Text::alignment);
   RegisterComponent<Image>("Image")
       .Field("sprite", &Image::sprite)
       .Field("color", &Image::color)
@@ -69,7 +98,9 @@ void RegisterUiTypes() {
       .Field("argument", &ButtonBinding::argument);
   RegisterComponent<Button>("Button")
       .Field("interactable", &Button::interactable)
-      .Field("onClick", &Button::onClick);
+      .Field("onClick", &Button::onClick)
+      .Field("onDown", &Button::onDown)
+      .Field("onUp", &Button::onUp);
 }
 
 }  // namespace engine

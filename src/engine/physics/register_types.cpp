@@ -45,11 +45,18 @@ void RegisterPhysicsTypes() {
       .Field("material", &MeshRenderer::material);
   RegisterEnum<LightType>("LightType", {{"Point", 0}, {"Spot", 1}});
   RegisterComponent<Light>("Light")
-      .Field("type", &Light::type)
+      .Field("lightType", &Light::type)  // "type" names the component in scene files
       .Field("color", &Light::color)
       .Field("intensity", &Light::intensity)
       .Field("range", &Light::range)
       .Field("spotAngle", &Light::spotAngle);
+  RegisterComponent<Camera>("Camera")
+      .Field("fieldOfView", &Camera::fieldOfView)
+      .Field("nearClip", &Camera::nearClip)
+      .Field("farClip", &Camera::farClip);
+  RegisterComponent<SceneLighting>("SceneLighting")
+      .Field("night", &SceneLighting::night)
+      .Field("fogDistance", &SceneLighting::fogDistance);
 }
 
 }  // namespace engine

@@ -26,6 +26,8 @@ struct AppState {
   std::vector<std::string> openedUrls;
   bool desktopOpener = false;
   bool quitRequested = false;
+  bool escapeIsBack = false;
+  bool focused = true;
   int targetFrameRate = -1;
   int vSyncCount = 1;
   bool fullscreen = false;
@@ -148,6 +150,11 @@ void Application::Quit() {
   State().quitRequested = true;
 }
 bool Application::QuitRequested() { return State().quitRequested; }
+
+bool Application::HasBackKey() { return Platform() == RuntimePlatform::Android || State().escapeIsBack; }
+void Application::SetEscapeIsBackKey(bool enabled) { State().escapeIsBack = enabled; }
+bool Application::IsFocused() { return State().focused; }
+void Application::SetFocused(bool focused) { State().focused = focused; }
 
 int Application::TargetFrameRate() { return State().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { State().targetFrameRate = fps; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstddef>
 #include <string>
 
@@ -32,14 +33,14 @@ struct NamedKey {
 };
 
 // The first name of each key is the one KeyName reports.
-constexpr std::array<NamedKey, 20> kNames{{
+constexpr std::array<NamedKey, 21> kNames{{
     {"escape", KeyCode::Escape},    {"esc", KeyCode::Escape},       {"space", KeyCode::Space},
     {"return", KeyCode::Return},    {"enter", KeyCode::Return},     {"up", KeyCode::UpArrow},
     {"uparrow", KeyCode::UpArrow},  {"down", KeyCode::DownArrow},   {"downarrow", KeyCode::DownArrow},
     {"left", KeyCode::LeftArrow},   {"leftarrow", KeyCode::LeftArrow}, {"right", KeyCode::RightArrow},
     {"rightarrow", KeyCode::RightArrow}, {"w", KeyCode::W},         {"a", KeyCode::A},
     {"s", KeyCode::S},              {"d", KeyCode::D},              {"e", KeyCode::E},
-    {"f", KeyCode::F},              {"p", KeyCode::P},
+    {"f", KeyCode::F},              {"p", KeyCode::P},              {"c", KeyCode::C},
 }};
 
 }  // namespace
@@ -47,6 +48,17 @@ constexpr std::array<NamedKey, 20> kNames{{
 bool Input::GetKey(KeyCode key) { return Valid(key) && State().held[Index(key)]; }
 
 bool Input::GetKeyDown(KeyCode key) { return Valid(key) && State().down[Index(key)]; }
+
+float Input::GetAxis(Axis axis) {
+  const auto i = static_cast<std::size_t>(axis);
+  return i < kAxisCount ? State().axes[i] : 0.0f;
+}
+
+void Input::SetAxis(Axis axis, float value) {
+  const auto i = static_cast<std::size_t>(axis);
+  if (i >= kAxisCount || !std::isfinite(value)) return;
+  State().rawAxes[i] = axis == Axis::Steer ? std::clamp(value, -1.0f, 1.0f) : std::clamp(value, 0.0f, 1.0f);
+}
 
 void Input::SetKey(KeyCode key, bool held) {
   if (!Valid(key)) return;
@@ -64,6 +76,7 @@ void Input::BeginFrame() {
     state.held[i] = state.raw[i] || state.pressed[i];
     state.pressed[i] = false;
   }
+  state.axes = state.rawAxes;
 }
 
 std::optional<Input::KeyCode> Input::KeyFromName(std::string_view name) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/input.h"
 #include "platform/time.h"
 
 namespace vehicles {
@@ -32,12 +33,18 @@ void VehicleFollowCamera::SetCameraViews(std::vector<engine::Ref<engine::Transfo
 void VehicleFollowCamera::NextView() {
   const int count = static_cast<int>(cameraViews.size());
   currentView = currentView + 1 >= count ? -1 : currentView + 1;
+  viewEase_ = 0;
 }
 
 void VehicleFollowCamera::LateUpdate() {
+  if (engine::Input::GetKeyDown(engine::KeyCode::C)) NextView();
   if (currentView >= 0 && currentView < static_cast<int>(cameraViews.size())) {
     if (engine::Transform* view = cameraViews[currentView].get()) {
-      transform().SetPositionAndRotation(view->position(), view->rotation());
+      viewEase_ = std::min(1.0f, viewEase_ + engine::Time::deltaTime() / viewEaseSeconds);
+      const float t = viewEase_ * viewEase_ * (3 - 2 * viewEase_);
+      engine::Transform& camera = transform();
+      camera.SetPositionAndRotation(camera.position() + (view->position() - camera.position()) * t,
+                                    engine::math::Slerp(camera.rotation(), view->rotation(), t));
       return;
     }
   }

@@ -30,9 +30,15 @@ class VehicleFollowCamera : public engine::Behaviour {
 
   // Starts in preferredView when the new set has it, else behind.
   void SetCameraViews(std::vector<engine::Ref<engine::Transform>> views);
-  // Cycles behind → view 0 → view 1 → ... → behind.
+  // Cycles behind → view 0 → view 1 → ... → behind (also the C key). The camera eases into a
+  // new view over `viewEaseSeconds`, then holds it.
   void NextView();
   void LateUpdate() override;
+
+  static constexpr float viewEaseSeconds = 0.4f;
+
+ private:
+  float viewEase_ = 1;  // 0 at a switch, 1 once the view is reached
 };
 
 }  // namespace vehicles

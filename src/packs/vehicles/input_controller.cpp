@@ -17,6 +17,22 @@ void InputController::OnDestroy() {
   if (instance.get() == this) instance = nullptr;
 }
 
+void InputController::Update() {
+  if (engine::GameObject* touch = touchControlsUI.get()) {
+    const bool wanted = controlMode == 2 && isDriving;
+    if (touch->activeSelf() != wanted) touch->SetActive(wanted);
+    if (!wanted) {
+      gasHeld_ = reverseHeld_ = leftHeld_ = rightHeld_ = handbrakeHeld_ = false;
+    }
+  }
+  if (!engine::Input::GetKeyDown(engine::KeyCode::E)) return;
+  if (isDriving) {
+    GetOut();
+  } else {
+    GetIn();
+  }
+}
+
 DriveInput InputController::CurrentInput() {
   InputController* controller = instance.get();
   return controller ? controller->Read() : DriveInput{};
@@ -33,6 +49,8 @@ DriveInput InputController::Read() const {
   if (Input::GetKey(KeyCode::RightArrow) || Input::GetKey(KeyCode::D)) steer += 1;
   if (Input::GetKey(KeyCode::LeftArrow) || Input::GetKey(KeyCode::A)) steer -= 1;
   if (Input::GetKey(KeyCode::Space)) input.handbrake = true;
+  throttle += Input::GetAxis(Input::Axis::Throttle) - Input::GetAxis(Input::Axis::Brake);
+  steer += Input::GetAxis(Input::Axis::Steer);
   if (controlMode == 2) {
     const bool gas = gasHeld_ || (autoAccelerate && !reverseHeld_ && !handbrakeHeld_);
     throttle += (gas ? 1.0f : 0.0f) - (reverseHeld_ ? 1.0f : 0.0f);

@@ -1,7 +1,8 @@
 #pragma once
-// The player's driving controls: keys (arrows or WASD, space for the handbrake), held
-// on-screen buttons in touch mode, and held script input. Also the get-in and get-out
-// actions and the flag that tells everyone the player is driving.
+// The player's driving controls: keys (arrows or WASD, space for the handbrake), a game
+// controller's triggers and stick, held on-screen buttons in touch mode, and held script
+// input. Also the get-in and get-out actions (E toggles them) and the flag that tells everyone
+// the player is driving.
 #include "platform/behaviour.h"
 #include "platform/object.h"
 
@@ -25,6 +26,9 @@ class InputController : public engine::Behaviour {
   bool autoAccelerate = false;  // touch mode: full gas unless reverse or the handbrake is held
   engine::Ref<engine::GameObject> getInVehicleUI;
   engine::Ref<engine::GameObject> getOutVehicleUI;
+  // The on-screen gas, brake, steering and handbrake buttons: shown while the player drives
+  // in touch mode.
+  engine::Ref<engine::GameObject> touchControlsUI;
 
   // The driving input of this frame, none when there is no controller.
   static DriveInput CurrentInput();
@@ -51,6 +55,7 @@ class InputController : public engine::Behaviour {
   DriveInput Read() const;
 
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:

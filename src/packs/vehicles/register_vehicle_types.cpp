@@ -59,6 +59,7 @@ void RegisterVehicleTypes() {
       .Field("autoAccelerate", &InputController::autoAccelerate)
       .Field("getInVehicleUI", &InputController::getInVehicleUI)
       .Field("getOutVehicleUI", &InputController::getOutVehicleUI)
+      .Field("touchControlsUI", &InputController::touchControlsUI)
       .Op("GetIn", &InputController::GetIn)
       .Op("GetOut", &InputController::GetOut)
       .Op("GasDown", &InputController::GasDown)

@@ -75,6 +75,7 @@ void VehicleControl::FixedUpdate() {
   const float maxRate = maxTurnRate * kDegToRad;
   turnRate = std::clamp(turnRate, -maxRate, maxRate);
 
+  wheelRoll_ = std::fmod(wheelRoll_ + speed * dt / kWheelRadius / kDegToRad, 360.0f);
   rigidbody->set_velocity(forward * speed + right * sideways);
   rigidbody->set_angularVelocity({0, turnRate, 0});
 }

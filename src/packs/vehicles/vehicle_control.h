@@ -2,15 +2,17 @@
 // Arcade car handling on the car's rigid body: throttle, brake and reverse, steering that
 // turns with speed, a handbrake, lateral grip so the car does not slide sideways, and a top
 // speed. Driving input comes from whoever drives the car (AIVehicle, for both the traffic
-// brain and the player's input).
+// brain and the player's input). Without meshes of its own, the front end draws it as a body
+// with wheels that roll and steer, and lamps that follow the pedals.
 #include "platform/audio.h"
 #include "platform/behaviour.h"
 #include "platform/object.h"
 #include "platform/physics.h"
+#include "platform/rendering.h"
 
 namespace vehicles {
 
-class VehicleControl : public engine::Behaviour {
+class VehicleControl : public engine::Behaviour, public engine::ModelSource {
  public:
   // --- tuning (units per second, degrees)
   float acceleration = 8;           // at full throttle
@@ -42,6 +44,14 @@ class VehicleControl : public engine::Behaviour {
   engine::Rigidbody* body() const;
 
   void FixedUpdate() override;
+  void AddModel(engine::Model& model) const override;  // vehicle_model.cpp
+
+  static constexpr float kWheelRadius = 0.36f;
+  // How far the wheels have turned, in degrees, from the distance driven.
+  float wheelRoll() const { return wheelRoll_; }
+
+ private:
+  float wheelRoll_ = 0;
 };
 
 }  // namespace vehicles

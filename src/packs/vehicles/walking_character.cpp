@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "packs/vehicles/ai_vehicle.h"
+#include "packs/vehicles/character_model.h"
 #include "packs/vehicles/input_controller.h"
 #include "packs/vehicles/traffic_manager.h"
 #include "packs/vehicles/vehicle_control.h"
@@ -222,7 +223,15 @@ void WalkingCharacterController::FinishPhase() {
   }
 }
 
+void WalkingCharacterController::AddModel(engine::Model& model) const {
+  const engine::GameObject& body = Character();
+  if (!characterShown_ || &body != &gameObject()) return;
+  if (!body.GetComponentsInChildren<engine::MeshRenderer>(true).empty()) return;
+  AddCharacterModel(animator.get(), {0.85f, 0.35f, 0.1f, 1}, model);
+}
+
 void WalkingCharacterController::SetCharacterShown(bool shown) {
+  characterShown_ = shown;
   engine::GameObject& body = Character();
   if (&body != &gameObject()) {
     body.SetActive(shown);

@@ -16,6 +16,7 @@
 #include "packs/vehicles/car_parts.h"
 #include "platform/animation.h"
 #include "platform/behaviour.h"
+#include "platform/rendering.h"
 
 namespace vehicles {
 
@@ -30,7 +31,7 @@ enum class CarEntryPhase {
   CloseDoor = 7,
 };
 
-class WalkingCharacterController : public engine::Behaviour {
+class WalkingCharacterController : public engine::Behaviour, public engine::ModelSource {
  public:
   static inline engine::Ref<WalkingCharacterController> instance;
 
@@ -57,6 +58,8 @@ class WalkingCharacterController : public engine::Behaviour {
 
   void Awake() override;
   void Update() override;
+  // Without meshes of its own, the character is drawn as a figure while it is out of the car.
+  void AddModel(engine::Model& model) const override;
   void OnDestroy() override;
 
  protected:
@@ -70,6 +73,7 @@ class WalkingCharacterController : public engine::Behaviour {
   void Begin(CarEntryPhase phase);
   void FinishPhase();
   void SetCharacterShown(bool shown);
+  bool characterShown_ = true;
   float PhaseLength() const;
   void AnimatePhase();
   void HandCarToPlayer(CarParts& car);

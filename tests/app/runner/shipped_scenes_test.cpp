@@ -222,4 +222,11 @@ TEST_F(ShippedScenesTest, TheShowroomIsReachableFromTheMainMenu) {
   EXPECT_FALSE(Refused()) << out_.str();
 }
 
+TEST_F(ShippedScenesTest, TheShowroomLeadsBackToTheMainMenu) {
+  ASSERT_EQ(Play("Showroom", 1, "frames 2\nclick Canvas/BackBtn\nframes 2\n",
+                 [] { EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "MainMenu"); }),
+            runner::ExitCode::Ok);
+  EXPECT_FALSE(Refused()) << out_.str();
+}
+
 }  // namespace

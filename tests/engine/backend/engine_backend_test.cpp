@@ -87,11 +87,13 @@ TEST_F(EngineBackendTest, PointerControllerFocusAndQuitReachTheirListenersInOrde
   EXPECT_EQ(seen.size(), 3u);  // delivered once
 }
 
-TEST(DesktopBackendTest, RefusesToOpenUntilTheFrontEndIsBuilt) {
+// A build without the desktop libraries still says what is missing.
+TEST(DesktopBackendTest, TheStubOfABuildWithoutTheDesktopLibrariesRefusesToOpen) {
   DesktopBackend desktop;
   std::string error;
   EXPECT_FALSE(desktop.Open(error));
-  EXPECT_EQ(error, "only --headless is available in this build");
+  EXPECT_NE(error.find("no window in this build"), std::string::npos) << error;
+  EXPECT_NE(error.find("SDL2"), std::string::npos) << error;
 }
 
 }  // namespace

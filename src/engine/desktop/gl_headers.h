@@ -1,0 +1,3 @@
+#pragma once
+// OpenGL through GLEW; include this instead of any GL header.
+#include <GL/glew.h>

@@ -1,0 +1,142 @@
+// The UI's layout on screen, which button a pointer lands on, and clicks through the pointer
+// router: a press and a release on the same shown, interactable button, and nothing else.
+#include <gtest/gtest.h>
+
+#include "engine/core/scene_io.h"
+#include "engine/render/ui_draw_list.h"
+#include "engine/render/ui_pointer_router.h"
+#include "platform/ui.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+using engine::Vec2;
+
+engine::Json Layout(float ax, float ay, float w, float h, float x = 0, float y = 0) {
+  return {{"type", "RectLayout"}, {"anchor", {ax, ay}}, {"position", {x, y}}, {"size", {w, h}}};
+}
+engine::Json Picture(float r, float g, float b) { return {{"type", "Image"}, {"color", {r, g, b, 1}}}; }
+
+// A canvas with a button "Behind" under a panel, and on the panel an "Ok" button with a label,
+// a switched-off "Off" button and a hidden "Gone" button.
+class UiLayoutTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    using engine::Json;
+    const Json clickable = {{"type", "Button"}};
+    const Json off = {{"type", "Button"}, {"interactable", false}};
+    WriteScene("Ui", Json::array({{{"name", "Canvas"},
+                                   {"components", {Layout(0.5f, 0.5f, 1280, 720)}},
+                                   {"children",
+                                    {{{"name", "Behind"}, {"components", {Layout(0.5f, 0.5f, 100, 40), Picture(1, 0, 0), clickable}}},
+                                     {{"name", "Panel"},
+                                      {"components", {Layout(0.5f, 0.5f, 400, 300), Picture(0, 0, 0)}},
+                                      {"children",
+                                       {{{"name", "Ok"},
+                                         {"components", {Layout(0.5f, 0.25f, 200, 50), Picture(0, 1, 0), clickable}},
+                                         {"children", {{{"name", "Label"}, {"components", {{{"type", "Text"}, {"text", "OK"}}}}}}}},
+                                        {{"name", "Off"}, {"components", {Layout(0.5f, 0.75f, 200, 50), Picture(0, 0, 1), off}}},
+                                        {{"name", "Gone"},
+                                         {"active", false},
+                                         {"components", {Layout(0.1f, 0.1f, 50, 50), Picture(1, 1, 1), clickable}}}}}}}}}}));
+    WriteProject({"Ui"});
+    StartRuntime();
+    ASSERT_TRUE(runtime().LoadSceneImmediately("Ui"));
+    for (const char* name : {"Canvas/Behind", "Canvas/Panel/Ok", "Canvas/Panel/Off", "Canvas/Panel/Gone"}) {
+      button(name)->AddListener([this, name] { clicks_.push_back(name); });
+    }
+  }
+  engine::Button* button(const std::string& path) {
+    engine::GameObject* object = engine::scene_io::FindByPath(runtime(), path, true);
+    return object ? object->GetComponent<engine::Button>() : nullptr;
+  }
+  engine::UiDrawList List(Vec2 screen, const engine::UiPointer& pointer = {}) {
+    engine::UiDrawList list;
+    engine::BuildUiDrawList(runtime(), screen, pointer, list);
+    return list;
+  }
+  std::vector<std::string> clicks_;
+};
+
+TEST_F(UiLayoutTest, RectanglesScaleWithTheScreensHeightAndStayCentred) {
+  struct Case {
+    Vec2 screen;
+    engine::UiRect ok;
+  };
+  // Ok: 200 x 50 units, centred 75 units below the screen's centre.
+  const Case cases[] = {
+      {{1280, 720}, {540, 410, 200, 50}},
+      {{640, 360}, {270, 205, 100, 25}},
+      {{1920, 1080}, {810, 615, 300, 75}},
+      {{2560, 720}, {1180, 410, 200, 50}},  // wider than the reference: the canvas stays centred
+  };
+  engine::GameObject* ok = engine::scene_io::FindByPath(runtime(), "Canvas/Panel/Ok", true);
+  for (const Case& c : cases) {
+    const engine::UiRect r = engine::LayoutRect(*ok, c.screen);
+    EXPECT_NEAR(r.x, c.ok.x, 0.01f) << c.screen.x;
+    EXPECT_NEAR(r.y, c.ok.y, 0.01f) << c.screen.x;
+    EXPECT_NEAR(r.width, c.ok.width, 0.01f) << c.screen.x;
+    EXPECT_NEAR(r.height, c.ok.height, 0.01f) << c.screen.x;
+  }
+}
+
+TEST_F(UiLayoutTest, TheTopmostItemUnderThePointerDecides) {
+  const engine::UiDrawList list = List({1280, 720});
+  EXPECT_EQ(engine::ButtonAt(list, {640, 435}), button("Canvas/Panel/Ok"));
+  EXPECT_EQ(engine::ButtonAt(list, {640, 285}), button("Canvas/Panel/Off"));  // shown, only not interactable
+  EXPECT_EQ(engine::ButtonAt(list, {640, 360}), nullptr) << "the panel covers the button behind it";
+  EXPECT_EQ(engine::ButtonAt(list, {10, 10}), nullptr);
+  EXPECT_EQ(engine::ButtonAt(list, {480, 480}), nullptr) << "a hidden button catches nothing";
+  engine::scene_io::FindByPath(runtime(), "Canvas/Panel", true)->SetActive(false);
+  EXPECT_EQ(engine::ButtonAt(List({1280, 720}), {640, 360}), button("Canvas/Behind"));
+}
+
+TEST_F(UiLayoutTest, ButtonsShowHoverPressedAndDisabled) {
+  auto stateOf = [](const engine::UiDrawList& list, engine::Button* b) {
+    for (const auto& item : list.items) {
+      if (item.owner.get() == b && item.kind == engine::UiItem::Kind::Image) return item.button;
+    }
+    return engine::ButtonState::None;
+  };
+  engine::UiPointer pointer;
+  pointer.position = {640, 435};
+  pointer.over = true;
+  EXPECT_EQ(stateOf(List({1280, 720}, pointer), button("Canvas/Panel/Ok")), engine::ButtonState::Hover);
+  pointer.held = true;
+  pointer.pressed = button("Canvas/Panel/Ok");
+  EXPECT_EQ(stateOf(List({1280, 720}, pointer), button("Canvas/Panel/Ok")), engine::ButtonState::Pressed);
+  EXPECT_EQ(stateOf(List({1280, 720}, pointer), button("Canvas/Panel/Off")), engine::ButtonState::Disabled);
+  pointer.position = {10, 10};
+  EXPECT_EQ(stateOf(List({1280, 720}, pointer), button("Canvas/Panel/Ok")), engine::ButtonState::Normal);
+}
+
+TEST_F(UiLayoutTest, PointerClicksNeedPressAndReleaseOnOneInteractableButton) {
+  using engine::PointerPhase;
+  struct Case {
+    const char* name;
+    Vec2 down, up;
+    int id;
+    std::vector<std::string> clicks;
+  };
+  const Case cases[] = {
+      {"press and release on Ok", {640, 435}, {645, 430}, 0, {"Canvas/Panel/Ok"}},
+      {"a finger on Ok", {640, 435}, {640, 435}, 3, {"Canvas/Panel/Ok"}},
+      {"slid off Ok", {640, 435}, {10, 10}, 0, {}},
+      {"slid onto Ok from the panel", {640, 360}, {640, 435}, 0, {}},
+      {"on the switched-off button", {640, 285}, {640, 285}, 0, {}},
+  };
+  engine::UiPointerRouter router([] { return Vec2{1280, 720}; });
+  for (const Case& c : cases) {
+    clicks_.clear();
+    router.OnPointer(runtime(), {c.id, PointerPhase::Down, c.down});
+    router.OnPointer(runtime(), {c.id, PointerPhase::Move, c.up});
+    router.OnPointer(runtime(), {c.id, PointerPhase::Up, c.up});
+    EXPECT_EQ(clicks_, c.clicks) << c.name;
+  }
+  clicks_.clear();
+  router.OnPointer(runtime(), {0, PointerPhase::Down, {640, 435}});
+  router.OnPointer(runtime(), {0, PointerPhase::Cancel, {640, 435}});
+  EXPECT_TRUE(clicks_.empty()) << "a cancelled touch clicks nothing";
+}
+
+}  // namespace
