@@ -49,9 +49,12 @@ float AIVehicle::SensedObstacle(float forwardSpeed) {
     return lastObstacle_;
   }
   lastObstacle_ = ObstacleAhead();
-  // After the first ray cars fall into step by their handle, so the rays of a scene's
-  // traffic do not all land on the same steps.
-  stepsToSense_ = sensing_ ? kSenseEvery - 1 : static_cast<int>(GetHandle().index % kSenseEvery);
+  // After the first ray cars fall into step by where they stand, so the rays of a scene's
+  // traffic do not all land on the same steps. Not by handle: slots are reused, and a scene
+  // played again in the same process must give the same traffic.
+  const engine::Vec3 at = transform().position();
+  const int phase = static_cast<int>(std::fmod(std::fabs(std::floor(at.x) * 7.0f + std::floor(at.z) * 13.0f), kSenseEvery));
+  stepsToSense_ = sensing_ ? kSenseEvery - 1 : phase;
   sensing_ = true;
   return lastObstacle_;
 }
