@@ -21,6 +21,7 @@ const std::vector<Command>& CommandTable() {
       {"getout", "getout", 0, 0, GetOutCommand},
       {"task", "task", 0, 0, TaskCommand},
       {"lose", "lose [REASON]", 0, 1, LoseCommand},
+      {"driveroute", "driveroute PATH [SPEED]", 1, 2, DriveRouteCommand},
       {"driveto", "driveto PATH [SPEED]", 1, 2, DriveToCommand},
       {"level", "level N", 1, 1, LevelCommand},
   };

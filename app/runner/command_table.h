@@ -52,6 +52,7 @@ std::string BodiesReport(Session& session);
 // Game commands and reports.
 bool TaskCommand(Session&, const Args&, std::string&);
 bool LoseCommand(Session&, const Args&, std::string&);
+bool DriveRouteCommand(Session& session, const Args& args, std::string& error);
 std::string GameReport(Session&);
 
 // Rides: driving to a named object, and the zones' and passengers' report.

@@ -40,12 +40,14 @@ bool ClickCommand(Session& session, const Args& args, std::string& error) {
     error = fmt::format("no object at \"{}\"", args[0]);
     return false;
   }
-  auto* button = object->GetComponent<engine::Button>();
-  if (!button) {
+  if (!object->GetComponent<engine::Button>()) {
     error = fmt::format("\"{}\" has no Button", args[0]);
     return false;
   }
-  engine::PressButton(*button, args[0]);
+  // A press at the seam, as a pointer on the button would give; hidden and locked buttons
+  // are refused there with a warning.
+  session.backend().QueueButtonPress(args[0]);
+  session.engine().PollEvents();
   return true;
 }
 

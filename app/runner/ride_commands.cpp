@@ -110,10 +110,11 @@ bool DriveToCommand(Session& session, const Args& args, std::string& error) {
       session.out() << fmt::format("driveto: gave up {:.1f} units short of {}\n", glm::length(gap), args[0]);
       break;
     }
-    controls->SetHeldInput(input.throttle, input.steer, input.brake, false);
+    session.pad().QueueDrive(session.backend(), {input.throttle, input.steer, input.brake, false});
     session.RunFrames(1);
   }
-  controls->SetHeldInput(0, 0, 0, false);
+  session.pad().QueueDrive(session.backend(), {});
+  session.engine().PollEvents();
   if (!PlayersCar()) session.out() << "driveto: nobody drives a car\n";
   return true;
 }

@@ -41,11 +41,14 @@ Session::Session(Options options, std::ostream& out, std::ostream& err, const Ba
     backend = std::move(headless);
   }
   if (options_.offline) backend_->SetReachability(engine::NetworkReachability::NotReachable);
-  engine_ = std::make_unique<engine::Engine>(std::move(backend));
+  engine_ = std::make_unique<engine::Engine>(options_.wrapBackend ? options_.wrapBackend(std::move(backend))
+                                                                  : std::move(backend));
   engine_->set_pointerListener(
       [this](const engine::PointerEvent& event) { pointerRouter_.OnPointer(engine_->runtime(), event); });
-  engine_->set_controllerListener(
-      [this](const engine::ControllerEvent& event) { controllerInput_.OnController(event); });
+  // The runner's own pad (scripts, the autopilot) drives exactly; any other is a player's.
+  engine_->set_controllerListener([this](const engine::ControllerEvent& event) {
+    if (!pad_.OnEvent(event)) controllerInput_.OnController(event);
+  });
   game::RegisterTypes();
 }
 
@@ -84,6 +87,7 @@ bool Session::StepFrame() {
     return false;
   }
   engine_->RunFrame();
+  if (frameObserver_) frameObserver_();
   if (engine::Application::QuitRequested()) {
     engine::log::Info("Application quit");
     stopped_ = true;

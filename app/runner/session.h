@@ -3,6 +3,7 @@
 // by a scenario script.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "engine/backend/headless_backend.h"
 #include "engine/engine.h"
+#include "runner/pad_controls.h"
 #include "engine/render/ui_pointer_router.h"
 #include "engine/services/controller_input.h"
 
@@ -27,6 +29,8 @@ struct Options {
   double maxSeconds = 3600;  // unscaled seconds of play before the run is cut off
   bool offline = false;      // no network from before the first scene on (`network on` undoes it)
   float frameTime = 1.0f / 60.0f;
+  // Wraps the headless feed at the event seam (recording, replay); none: the feed itself.
+  std::function<std::unique_ptr<engine::Backend>(std::unique_ptr<engine::Backend>)> wrapBackend;
 };
 
 enum class ExitCode { Ok = 0, ScriptError = 2, TimeLimit = 3, StartFailed = 4 };
@@ -56,12 +60,16 @@ class Session {
   void RunSeconds(double seconds);
   void RunFrames(long count);
   bool stopped() const { return stopped_; }
+  // Called after every frame (state hashing for recordings and replays).
+  void set_frameObserver(std::function<void()> observer) { frameObserver_ = std::move(observer); }
   void RequestStop() { stopped_ = true; }
 
   engine::Runtime& runtime() { return engine_->runtime(); }
   engine::Engine& engine() { return *engine_; }
   // The script feeds input and the network through the backend, as a front end would.
   engine::HeadlessBackend& backend() { return *backend_; }
+  // The driving controls as a pad on that feed.
+  PadControls& pad() { return pad_; }
   // Pointer and touch events onto the UI's buttons, laid out for `screenSize` (the window's
   // drawable size, or the reference size headless).
   engine::UiPointerRouter& pointerRouter() { return pointerRouter_; }
@@ -81,6 +89,8 @@ class Session {
   engine::UiPointerRouter pointerRouter_;
   engine::ControllerInput controllerInput_;
   std::unique_ptr<engine::Engine> engine_;
+  PadControls pad_;
+  std::function<void()> frameObserver_;
   bool stopped_ = false;
   bool timeLimitHit_ = false;
 };

@@ -35,28 +35,33 @@ engine::Json Triple(const engine::Vec3& v) { return engine::Json::array({v.x, v.
 }  // namespace
 
 // drive THROTTLE STEER [BRAKE] [HANDBRAKE]: held until the next drive command.
-bool DriveCommand(Session&, const Args& args, std::string& error) {
+bool DriveCommand(Session& session, const Args& args, std::string& error) {
   float throttle = 0, steer = 0, brake = 0, handbrake = 0;
   if (!ParseValue(args[0], -1, 1, throttle, error) || !ParseValue(args[1], -1, 1, steer, error)) return false;
   if (args.size() > 2 && !ParseValue(args[2], 0, 1, brake, error)) return false;
   if (args.size() > 3 && !ParseValue(args[3], 0, 1, handbrake, error)) return false;
-  vehicles::InputController* controls = Controls(error);
-  if (!controls) return false;
-  controls->SetHeldInput(throttle, steer, brake, handbrake >= 0.5f);
+  if (!Controls(error)) return false;
+  session.pad().QueueDrive(session.backend(), {throttle, steer, brake, handbrake >= 0.5f});
+  session.engine().PollEvents();
   return true;
 }
 
-bool GetInCommand(Session&, const Args&, std::string& error) {
-  vehicles::InputController* controls = Controls(error);
-  if (!controls) return false;
-  controls->GetIn();
+// Get in and out press the pad's button, which does the one that applies.
+bool GetInCommand(Session& session, const Args&, std::string& error) {
+  if (!Controls(error)) return false;
+  if (!vehicles::InputController::isDriving) {
+    session.pad().QueueGetInOrOut(session.backend());
+    session.engine().PollEvents();
+  }
   return true;
 }
 
-bool GetOutCommand(Session&, const Args&, std::string& error) {
-  vehicles::InputController* controls = Controls(error);
-  if (!controls) return false;
-  controls->GetOut();
+bool GetOutCommand(Session& session, const Args&, std::string& error) {
+  if (!Controls(error)) return false;
+  if (vehicles::InputController::isDriving) {
+    session.pad().QueueGetInOrOut(session.backend());
+    session.engine().PollEvents();
+  }
   return true;
 }
 

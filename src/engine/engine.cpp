@@ -2,12 +2,14 @@
 
 #include <cassert>
 
+#include <spdlog/fmt/fmt.h>
+
 #include "engine/builtin_types.h"
+#include "engine/core/scene_io.h"
 #include "engine/physics/physics_world.h"
 #include "platform/files.h"
 #include "platform/log.h"
-
-#include <spdlog/fmt/fmt.h>
+#include "platform/ui.h"
 
 namespace engine {
 
@@ -80,5 +82,19 @@ void Engine::OnReachability(Application::NetworkReachability reachability) {
 }
 
 void Engine::OnQuitRequested() { Application::Quit(); }
+
+}  // namespace engine
+
+namespace engine {
+
+void Engine::OnButtonPress(std::string_view path) {
+  GameObject* object = scene_io::FindByPath(*runtime_, path, true);
+  Button* button = object ? object->GetComponent<Button>() : nullptr;
+  if (!button) {
+    log::Warning(fmt::format("click {}: no button there; not clicked", path));
+  } else {
+    PressButton(*button, path);
+  }
+}
 
 }  // namespace engine

@@ -60,6 +60,7 @@ class Engine final : private BackendEvents {
   void OnFocus(bool focused) override;
   void OnReachability(Application::NetworkReachability reachability) override;
   void OnQuitRequested() override;
+  void OnButtonPress(std::string_view path) override;
 
   std::unique_ptr<Backend> backend_;
   InputState input_;

@@ -3,6 +3,7 @@
 #include "ads/register_ad_types.h"
 #include "analytics/game_analytics_initializer.h"
 #include "gameplay/register_gameplay_types.h"
+#include "gameplay/world/road_network.h"
 #include "menus/register_menu_types.h"
 #include "packs/minimap/minimap.h"
 #include "packs/motor/third_person_character.h"
@@ -32,6 +33,7 @@ void RegisterTypes() {
   RegisterStoreTypes();
   RegisterStateTypes();
   RegisterGameplayTypes();
+  world::RegisterWorldTypes();
   RegisterTextTyperType();
   RegisterMenuTypes();
   RegisterTutorialTypes();

@@ -24,6 +24,10 @@ namespace engine {
 
 struct AnimatorControllerTag {};
 using AnimatorControllerAsset = AssetRef<AnimatorControllerTag>;
+template <>
+struct AssetKind<AnimatorControllerTag> {
+  static constexpr const char* name = "animation controller";
+};
 
 struct AnimatorStateInfo {
   std::string name;          // empty when the layer has no state

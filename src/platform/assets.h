@@ -20,4 +20,22 @@ using AudioClip = AssetRef<AudioClipTag>;
 // A template object stored as assets/prefabs/NAME.json.
 using Prefab = AssetRef<PrefabTag>;
 
+// What kind of file an asset name stands for, for checks and messages.
+template <class Tag>
+struct AssetKind {
+  static constexpr const char* name = "asset";
+};
+template <>
+struct AssetKind<SpriteTag> {
+  static constexpr const char* name = "sprite";
+};
+template <>
+struct AssetKind<AudioClipTag> {
+  static constexpr const char* name = "clip";
+};
+template <>
+struct AssetKind<PrefabTag> {
+  static constexpr const char* name = "template";
+};
+
 }  // namespace engine

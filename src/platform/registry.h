@@ -57,6 +57,10 @@ class FieldCodec {
   // Bad data is reported through the context and leaves the field as it was.
   virtual void Read(const Json& value, void* field, LoadContext& context) const = 0;
   virtual Json Write(const void* field, WriteContext& context) const = 0;
+  // For asset names: the kind of asset ("sprite", "clip", "template", ...); else none.
+  virtual const char* AssetKind() const { return nullptr; }
+  // For lists: the codec of an element; else none.
+  virtual const FieldCodec* ElementCodec() const { return nullptr; }
 };
 
 struct FieldInfo {
@@ -160,7 +164,9 @@ struct IsVector<std::vector<E, A>> : std::true_type {
 template <class T>
 struct IsAsset : std::false_type {};
 template <class Tag>
-struct IsAsset<AssetRef<Tag>> : std::true_type {};
+struct IsAsset<AssetRef<Tag>> : std::true_type {
+  static constexpr const char* kind = AssetKind<Tag>::name;
+};
 
 template <class U>
 class RefCodec final : public FieldCodec {
@@ -237,6 +243,7 @@ class VectorCodec final : public FieldCodec {
       context.PopField();
     }
   }
+  const FieldCodec* ElementCodec() const override { return &CodecOf<E>(); }
   Json Write(const void* field, WriteContext& context) const override {
     Json out = Json::array();
     for (const E& element : *static_cast<const std::vector<E>*>(field)) {
@@ -344,7 +351,7 @@ const FieldCodec& CodecOf() {
     static const detail::RefCodec<typename detail::IsRef<M>::Target> codec;
     return codec;
   } else if constexpr (detail::IsAsset<M>::value) {
-    return codecs::Asset("asset");
+    return codecs::Asset(detail::IsAsset<M>::kind);
   } else if constexpr (detail::IsVector<M>::value) {
     static const detail::VectorCodec<typename detail::IsVector<M>::Element> codec;
     return codec;

@@ -71,6 +71,14 @@ TEST_F(ControllerStartupTest, EmptyInstructionAndMissingObjectivesAreReported) {
   EXPECT_EQ(GameManager::Instance().Objectives, 0);
 }
 
+TEST_F(ControllerStartupTest, ALevelWithoutASpawnPointReturnsToTheLevelSelection) {
+  GameManager::Instance().CurrentLevel = 3;  // the fixture's level 3 is an empty record
+  ASSERT_TRUE(runtime().LoadSceneImmediately("GamePlay"));
+  Frames(3);
+  EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "Level 3 has no player spawn point"));
+  EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "LevelSelection");
+}
+
 TEST_F(ControllerStartupTest, SpawnerPlacesTheChosenVehicleAndHandsOverTheCameraFromLevel16) {
   struct Case {
     int level;

@@ -1,5 +1,8 @@
 #pragma once
-// The game's own "GamePlay" scene, started at a chosen level with everything registered.
+// A "GamePlay" scene with the game's controller, UI and spawner and five small levels
+// (tests/gameplay/fixtures/GamePlay.json), over the game's other assets, started at a chosen
+// level with everything registered. The shipped levels change with the level design; the
+// controller's behaviour does not.
 #include "engine/core/scene_io.h"
 #include "game/game_module.h"
 #include "gameplay/krt_game_controller.h"
@@ -13,6 +16,7 @@
 #include "state/game_manager.h"
 #include "state/save_data.h"
 #include "support/engine_fixture.h"
+#include "support/game_assets_overlay.h"
 
 namespace testing_support {
 
@@ -20,7 +24,8 @@ class GameplaySceneTest : public EngineTest {
  protected:
   void SetUp() override {
     game::ResetForNewRun();
-    StartRuntime(false);
+    OverlayGameAssets();
+    StartRuntime(true);
     game::RegisterTypes();
   }
   void TearDown() override {
@@ -35,6 +40,8 @@ class GameplaySceneTest : public EngineTest {
     Frames(1);
     return *KRT_GameController::instance;
   }
+
+  void OverlayGameAssets() { testing_support::OverlayGameAssets(assetsDir_); }
 
   // By path from the scene root, hidden objects too.
   static engine::GameObject* Find(const char* path) {

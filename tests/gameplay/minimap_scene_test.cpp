@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "menus/menu_fixture.h"
+#include "packs/minimap/minimap.h"
 #include "packs/vehicles/input_controller.h"
 #include "platform/transform.h"
 #include "platform/ui.h"
@@ -46,20 +47,25 @@ TEST_F(MinimapSceneTest, ShowsTheCarItsHeadingAndOnlyTheCurrentObjective) {
   ASSERT_EQ(icons.size(), 3u) << testing::PrintToString(icons);
   std::string car;
   for (const std::string& icon : icons) {
-    if (icon != "Nose Icon" && icon != "PickPoint1 Icon") car = icon;
+    if (icon != "Nose Icon" && icon != "Finish Icon") car = icon;
   }
   ASSERT_FALSE(car.empty()) << testing::PrintToString(icons);
-  EXPECT_FLOAT_EQ(IconAt("PickPoint1 Icon").y, 30) << "level 1's pick-up zone, 30 m north of the centre";
+  const auto* view = Object("Canvas/Minimap")->GetComponentInChildren<minimap::MinimapView>(true);
+  ASSERT_NE(view, nullptr);
+  const engine::Vec2 finish = view->ToMap(Object("Levels/Level1/Finish")->transform().position());
+  EXPECT_NEAR(IconAt("Finish Icon").x, finish.x, 0.01f) << "level 1's flag";
+  EXPECT_NEAR(IconAt("Finish Icon").y, finish.y, 0.01f);
   const engine::Vec2 heading = IconAt("Nose Icon") - IconAt(car);
   EXPECT_NEAR(glm::length(heading), 4, 0.01f) << "the nose sits ahead of the car";
 
   // The car turned to face east, 20 m further on: its icon and nose follow.
   engine::GameObject* body = Object(car.substr(0, car.size() - std::string(" Icon").size()));
   ASSERT_NE(body, nullptr) << car;
+  const engine::Vec2 before = IconAt(car);
   body->transform().SetPositionAndRotation(body->transform().position() + engine::Vec3{20, 0, 0},
                                            engine::Quat(glm::radians(engine::Vec3{0, 90, 0})));
   Frames(2);
-  EXPECT_NEAR(IconAt(car).x, 20, 0.5f);
+  EXPECT_NEAR(IconAt(car).x - before.x, 20, 0.5f);
   EXPECT_NEAR((IconAt("Nose Icon") - IconAt(car)).x, 4, 0.1f) << "the nose now points east";
 }
 

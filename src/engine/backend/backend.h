@@ -73,6 +73,10 @@ class BackendEvents {
   virtual void OnReachability(Application::NetworkReachability reachability) = 0;
   // The player closed the window; the run ends as after Application::Quit.
   virtual void OnQuitRequested() = 0;
+  // A press on a UI button, already resolved to the button's object path (from the scene
+  // root). The headless feed sends these where a window sends pointer events; the engine
+  // presses the button if it is shown and interactable, and logs a warning otherwise.
+  virtual void OnButtonPress(std::string_view path) = 0;
 };
 
 // --- the audio device

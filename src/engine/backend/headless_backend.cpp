@@ -33,6 +33,7 @@ void HeadlessBackend::PollEvents(BackendEvents& sink) {
                    [&](const ControllerEvent& controller) { sink.OnController(controller); },
                    [&](const FocusChange& focus) { sink.OnFocus(focus.focused); },
                    [&](const Quit&) { sink.OnQuitRequested(); },
+                   [&](const Press& press) { sink.OnButtonPress(press.path); },
                },
                event);
   }
@@ -43,6 +44,7 @@ void HeadlessBackend::QueuePointer(const PointerEvent& event) { queue_.push_back
 void HeadlessBackend::QueueController(const ControllerEvent& event) { queue_.push_back(event); }
 void HeadlessBackend::QueueFocus(bool focused) { queue_.push_back(FocusChange{focused}); }
 void HeadlessBackend::QueueQuit() { queue_.push_back(Quit{}); }
+void HeadlessBackend::QueueButtonPress(std::string_view path) { queue_.push_back(Press{std::string(path)}); }
 void HeadlessBackend::SetReachability(Application::NetworkReachability reachability) { reachability_ = reachability; }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // played, nothing drawn. The same feed gives the same run, frame for frame.
 #include <deque>
 #include <optional>
+#include <string>
 #include <variant>
 
 #include "engine/backend/backend.h"
@@ -29,6 +30,7 @@ class HeadlessBackend final : public Backend {
   void QueueController(const ControllerEvent& event);
   void QueueFocus(bool focused);
   void QueueQuit();
+  void QueueButtonPress(std::string_view path);
   // The simulated network, delivered at the next PollEvents. Until the first call the run
   // keeps Application's own value.
   void SetReachability(Application::NetworkReachability reachability);
@@ -42,7 +44,10 @@ class HeadlessBackend final : public Backend {
     bool focused;
   };
   struct Quit {};
-  using Event = std::variant<KeyChange, PointerEvent, ControllerEvent, FocusChange, Quit>;
+  struct Press {
+    std::string path;
+  };
+  using Event = std::variant<KeyChange, PointerEvent, ControllerEvent, FocusChange, Quit, Press>;
 
   class SilentDevice final : public AudioDevice {
    public:

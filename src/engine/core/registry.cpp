@@ -209,7 +209,9 @@ class ColorCodecImpl final : public FieldCodec {
 
 class AssetCodec final : public FieldCodec {
  public:
+  explicit AssetCodec(std::string kind) : kind_(std::move(kind)) {}
   std::string TypeName() const override { return "asset name"; }
+  const char* AssetKind() const override { return kind_.c_str(); }
   void Read(const Json& value, void* field, LoadContext& context) const override {
     // Every AssetRef<Tag> has the same layout: one name.
     auto* asset = static_cast<AssetRef<SpriteTag>*>(field);
@@ -225,6 +227,9 @@ class AssetCodec final : public FieldCodec {
     const auto* asset = static_cast<const AssetRef<SpriteTag>*>(field);
     return asset->name.empty() ? Json(nullptr) : Json(asset->name);
   }
+
+ private:
+  std::string kind_;
 };
 }  // namespace
 
@@ -266,9 +271,12 @@ const FieldCodec& ColorCodec() {
   static const ColorCodecImpl codec;
   return codec;
 }
-const FieldCodec& Asset(const char*) {
-  static const AssetCodec codec;
-  return codec;
+const FieldCodec& Asset(const char* kind) {
+  // One codec per kind, made on first use and kept for the process.
+  static std::map<std::string, std::unique_ptr<AssetCodec>, std::less<>> codecs;
+  auto it = codecs.find(kind);
+  if (it == codecs.end()) it = codecs.emplace(kind, std::make_unique<AssetCodec>(kind)).first;
+  return *it->second;
 }
 
 Json WriteRecord(const TypeInfo* type, const void* record, WriteContext& context) {

@@ -18,10 +18,20 @@ VehicleControl* AIVehicle::control() const { return GetComponent<VehicleControl>
 float AIVehicle::ObstacleAhead() const {
   const engine::Vec3 forward = transform().forward();
   engine::RaycastHit hit;
-  if (!engine::Physics::Raycast(transform().position(), forward, sensorLength, hit, &gameObject())) {
-    return -1;
+  engine::Vec3 origin = transform().position();
+  float reach = sensorLength;
+  // Static colliders block the ray, so look past them by starting again beyond each one.
+  for (int tries = 0; tries < 4; ++tries) {
+    if (!engine::Physics::Raycast(origin, forward, reach, hit, &gameObject())) return -1;
+    if (!sensorIgnoresStatic || (hit.collider && hit.collider->attachedRigidbody())) {
+      return glm::length(hit.point - transform().position());
+    }
+    const float skipped = hit.distance + 0.5f;
+    reach -= skipped;
+    if (reach <= 0) return -1;
+    origin = origin + forward * skipped;
   }
-  return hit.distance;
+  return -1;
 }
 
 void AIVehicle::FixedUpdate() {
@@ -33,7 +43,11 @@ void AIVehicle::FixedUpdate() {
       car->SetInput(0, 0, 1, true);
       break;
     case VehicleStatus::AI:
-      DriveWaypoints(*car);
+      if (route.empty()) {
+        DriveWaypoints(*car);
+      } else {
+        DriveRoute(*car);
+      }
       break;
     case VehicleStatus::Player: {
       const DriveInput input = InputController::CurrentInput();
@@ -73,6 +87,31 @@ void AIVehicle::DriveWaypoints(VehicleControl& car) {
     toTarget = target - position;
     toTarget.y = 0;
   }
+  SteerToward(car, toTarget, cruiseSpeed);
+}
+
+void AIVehicle::DriveRoute(VehicleControl& car) {
+  const engine::Vec3 position = transform().position();
+  auto flat = [&](const engine::Vec3& p) { return engine::Vec3{p.x - position.x, 0, p.z - position.z}; };
+  // Drop the points already reached, but keep the last one while holding at it.
+  while (route.size() > (holdAtEnd ? 1u : 0u) && glm::length(flat(route.front())) < waypointRadius) {
+    route.erase(route.begin());
+  }
+  if (route.empty()) {
+    car.SetInput(0, 0, 1, false);
+    return;
+  }
+  float desired = cruiseSpeed;
+  if (holdAtEnd) {
+    float left = glm::length(flat(route.front()));
+    for (size_t i = 1; i < route.size(); ++i) left += glm::length(route[i] - route[i - 1]);
+    desired = std::min(desired, std::max(0.0f, (left - 1.0f) * 0.7f));
+    if (route.size() == 1 && left < waypointRadius) desired = 0;
+  }
+  SteerToward(car, flat(route.front()), desired);
+}
+
+void AIVehicle::SteerToward(VehicleControl& car, engine::Vec3 toTarget, float desired) {
   // Steer by the signed angle between heading and target (positive: target to the right).
   const engine::Vec3 forward = transform().forward();
   const float heading = std::atan2(forward.x, forward.z);
@@ -82,7 +121,6 @@ void AIVehicle::DriveWaypoints(VehicleControl& car) {
   while (error < -180) error += 360;
   const float steer = std::clamp(error / std::max(car.maxSteerAngle, 1.0f), -1.0f, 1.0f);
 
-  float desired = cruiseSpeed;
   if (std::abs(error) > 45) desired = std::min(desired, cruiseSpeed * 0.5f);  // slow in sharp turns
   const float obstacle = ObstacleAhead();
   if (obstacle >= 0) {

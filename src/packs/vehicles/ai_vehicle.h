@@ -1,7 +1,7 @@
 #pragma once
-// Who drives a car. At AI it follows its waypoint loop at a steady speed, keeps its lane and
-// slows, then stops, behind whatever is ahead; at Player it takes the input controller's
-// driving input; empty cars hold still.
+// Who drives a car. At AI it follows its route (or, without one, its waypoint loop) at a
+// steady speed, keeps its lane and slows, then stops, behind whatever is ahead; at Player it
+// takes the input controller's driving input; empty cars hold still.
 #include <vector>
 
 #include "platform/behaviour.h"
@@ -23,6 +23,11 @@ class AIVehicle : public engine::Behaviour {
   float laneOffset = 0;     // to the right of the waypoint line
   float sensorLength = 14;  // looks this far ahead for obstacles
   float stopDistance = 4;   // gap kept to the obstacle ahead
+  bool sensorIgnoresStatic = false;  // brake for moving things only, not walls and posts
+  // A route of points, driven in order and dropped once reached; while it holds points the
+  // waypoint loop is not used. With holdAtEnd the car comes to a stop at the last point.
+  std::vector<engine::Vec3> route;
+  bool holdAtEnd = false;
 
   VehicleControl* control() const;
   // Distance to the obstacle ahead, or a negative value when the road is clear.
@@ -32,6 +37,8 @@ class AIVehicle : public engine::Behaviour {
 
  private:
   void DriveWaypoints(VehicleControl& control);
+  void DriveRoute(VehicleControl& control);
+  void SteerToward(VehicleControl& control, engine::Vec3 toTarget, float desired);
 };
 
 }  // namespace vehicles

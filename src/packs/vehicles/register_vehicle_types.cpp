@@ -48,6 +48,9 @@ void RegisterVehicleTypes() {
       .Field("laneOffset", &AIVehicle::laneOffset)
       .Field("sensorLength", &AIVehicle::sensorLength)
       .Field("stopDistance", &AIVehicle::stopDistance)
+      .Field("sensorIgnoresStatic", &AIVehicle::sensorIgnoresStatic)
+      .Field("route", &AIVehicle::route)
+      .Field("holdAtEnd", &AIVehicle::holdAtEnd)
       .Order(-10);
   RegisterComponent<CarParts>("CarParts")
       .Field("cameraViews", &CarParts::cameraViews)

@@ -31,8 +31,8 @@ TEST_F(GameCommandsTest, TaskAndLoseDriveTheLevelAndTheReportShowsTheController)
   ASSERT_EQ(Run("frames 2\ndump game\n"), runner::ExitCode::Ok) << err_.str();
   engine::Json report = LastReport();
   EXPECT_EQ(report["KRT_GameController"]["FinishCount"], 1);
-  EXPECT_EQ(report["KRT_GameController"]["ObjectivesLeft"], 1);
-  EXPECT_EQ(report["KRT_GameController"]["LevelTime"], 59.0);
+  EXPECT_EQ(report["KRT_GameController"]["ObjectivesLeft"], 2);  // park in one bay, then another
+  EXPECT_EQ(report["KRT_GameController"]["LevelTime"], 119.0);
 
   GameManager::ResetForNewRun();
   GameManager::Instance().CurrentLevel = 16;
@@ -42,7 +42,7 @@ TEST_F(GameCommandsTest, TaskAndLoseDriveTheLevelAndTheReportShowsTheController)
 
   GameManager::ResetForNewRun();
   GameManager::Instance().CurrentLevel = 16;
-  ASSERT_EQ(Run("frames 2\ntask\nwait 4\ndump game\n"), runner::ExitCode::Ok);
+  ASSERT_EQ(Run("frames 2\ntask\ntask\nwait 4\ndump game\n"), runner::ExitCode::Ok);
   report = LastReport();
   EXPECT_EQ(report["GameManager"]["Objectives"], 0);
   EXPECT_EQ(report["KRT_GameController"]["ObjectivesLeft"], 0);

@@ -8,19 +8,20 @@
 #include "platform/object.h"
 #include "state/game_manager.h"
 #include "state/preference_keys.h"
+#include "support/game_assets_overlay.h"
 #include "support/runner_fixture.h"
 
 namespace {
 
-// The first parking level of the day, reached through the level selection, driven with the
-// player's own inputs.
+// The first parking level of the day of the fixture scene (a cone ahead, a traffic car on
+// the right), reached through the level selection, driven with the player's own inputs.
 class HazardCommandsTest : public testing_support::RunnerTest {
  protected:
   static constexpr const char* kStart =
       "pref set DayNight 2\nload LevelSelection\nframes 2\nclick Canvas/Panels/DayParking/1\nwait 4.5\n";
 
   void SetUp() override {
-    options_.assetsDir = CURBSIDE_ASSETS_DIR;
+    testing_support::OverlayGameAssets(options_.assetsDir);
     game::ResetForNewRun();
   }
   void TearDown() override { game::ResetForNewRun(); }

@@ -2,6 +2,7 @@
 // drive to each zone's mark, wait for the meter and the passengers, answer the phone.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "game/game_module.h"
@@ -20,8 +21,14 @@ class RideScriptsTest : public testing_support::RunnerTest {
   void TearDown() override { game::ResetForNewRun(); }
 };
 
-std::string Zone(int level, const char* zone, int settle) {
-  return "driveto Levels/Level" + std::to_string(level) + "/" + zone + "/Mark\nwait " + std::to_string(settle) + "\n";
+// The ride test scene's zones lie in the open and are reached straight; the gameplay scenes'
+// lie along the streets and are reached along the lanes.
+std::string Zone(const char* scene, int level, const char* zone, int settle) {
+  const bool rig = std::string(scene) == "RideTest";
+  static const std::map<std::string, std::string> kCityNames = {
+      {"PickPoint1", "PickUp1"}, {"DropPoint1", "DropOff1"}, {"PickPoint2", "PickUp2"}, {"DropPoint2", "DropOff2"}};
+  return std::string(rig ? "driveto" : "driveroute") + " Levels/Level" + std::to_string(level) + "/" +
+         (rig ? std::string(zone) : kCityNames.at(zone)) + "/Mark\nwait " + std::to_string(settle) + "\n";
 }
 
 // Pick-up and drop-off; with `secondRide`, the call is answered and the second ride follows.
@@ -34,12 +41,12 @@ std::string Ride(const char* scene, int level, int car, bool secondRide) {
       script += "click Canvas/Tutorial/Step" + std::to_string(step) + "/OK\nwait 3.5\n";
     }
   }
-  script += Zone(level, "PickPoint1", 16);
-  script += Zone(level, "DropPoint1", secondRide ? 19 : 8);
+  script += Zone(scene, level, "PickPoint1", 16);
+  script += Zone(scene, level, "DropPoint1", secondRide ? 19 : 8);
   if (secondRide) {
     script += "click Canvas/Mobile/Accept\nwait 1\n";
-    script += Zone(level, "PickPoint2", 16);
-    script += Zone(level, "DropPoint2", 8);
+    script += Zone(scene, level, "PickPoint2", 16);
+    script += Zone(scene, level, "DropPoint2", 8);
   }
   return script + "dump game\n";
 }
@@ -48,13 +55,13 @@ TEST_F(RideScriptsTest, EveryRideIsWonFromPickUpToDropOffOnBothCars) {
   struct Case {
     const char* scene;
     int level;
-    int car;  // the ride test scene: 0 two doors, 1 four; the gameplay scenes: 0 Sedan, 1 Pickup (four doors)
+    int car;  // the ride test scene: 0 two doors, 1 four; the gameplay scenes: 0 Sedan (four doors), 1 Pickup (two)
     bool secondRide;
   };
   const Case cases[] = {
       {"RideTest", 1, 0, false}, {"RideTest", 1, 1, false}, {"RideTest", 2, 0, false},      {"RideTest", 2, 1, false},
-      {"RideTest", 3, 0, true},  {"RideTest", 3, 1, true},  {"GamePlay", 1, 0, false},      {"GamePlay", 2, 1, false},
-      {"GamePlay", 15, 0, true}, {"GamePlay", 15, 1, true}, {"GamePlayNight", 1, 1, false},
+      {"RideTest", 3, 0, true},  {"RideTest", 3, 1, true},  {"GamePlay", 4, 0, false},      {"GamePlay", 4, 1, false},
+      {"GamePlay", 8, 0, true},  {"GamePlay", 8, 1, true},  {"GamePlayNight", 4, 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.scene << " level " << c.level << " car " << c.car);
@@ -65,17 +72,19 @@ TEST_F(RideScriptsTest, EveryRideIsWonFromPickUpToDropOffOnBothCars) {
         log_.Contains(engine::LogLevel::Info, "Analytics progression Complete Mode0 level_" + std::to_string(c.level)))
         << out_.str().substr(0, 4000);
     EXPECT_EQ(out_.str().find("driveto:"), std::string::npos) << out_.str().substr(out_.str().find("driveto:"), 200);
+    EXPECT_EQ(out_.str().find("driveroute:"), std::string::npos)
+        << out_.str().substr(out_.str().find("driveroute:"), 200);
     EXPECT_EQ(GameManager::Instance().Objectives, 0);
   }
 }
 
-TEST_F(RideScriptsTest, AParkingSpotIsWonByDrivingIntoIt) {
-  for (int level : {16, 17}) {
+TEST_F(RideScriptsTest, AFinishFlagIsWonByDrivingIntoIt) {
+  for (int level : {2, 3}) {
     SCOPED_TRACE(level);
     game::ResetForNewRun();
     log_.Clear();
-    const std::string script = "level " + std::to_string(level) + "\nload GamePlay\nwait 1\ndriveto Levels/Level" +
-                               std::to_string(level) + "/Spot\nwait 5\n";
+    const std::string script = "level " + std::to_string(level) + "\nload GamePlay\nwait 1\ngetin\nwait 8\ndriveroute Levels/Level" +
+                               std::to_string(level) + "/Finish\nwait 5\n";
     ASSERT_EQ(Run(script), runner::ExitCode::Ok) << err_.str();
     EXPECT_TRUE(log_.Contains(engine::LogLevel::Info, "heretrig"));
     EXPECT_TRUE(

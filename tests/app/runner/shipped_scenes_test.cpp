@@ -69,13 +69,13 @@ TEST_F(ShippedScenesTest, EveryGameplayPanelOpensAndLeadsBackIntoTheLevel) {
     EXPECT_FALSE(Refused()) << out_.str();
 
     // Resume by its control, then win: the panel appears.
-    ASSERT_EQ(Play(scene, 16, "frames 2\nclick Canvas/Pause\nwait 1\nclick Canvas/PauseMenu/Resume\ntask\nwait 4\n",
+    ASSERT_EQ(Play(scene, 16, "frames 2\nclick Canvas/Pause\nwait 1\nclick Canvas/PauseMenu/Resume\ntask\ntask\nwait 4\n",
                    [] { EXPECT_TRUE(Shown("Canvas/LevelComplete")); }),
               runner::ExitCode::Ok);
     EXPECT_FALSE(Refused()) << out_.str();
 
     // A pause in the win delay cannot strand the outcome.
-    ASSERT_EQ(Play(scene, 16, "frames 2\ntask\nclick Canvas/Pause\nwait 4\n",
+    ASSERT_EQ(Play(scene, 16, "frames 2\ntask\ntask\nclick Canvas/Pause\nwait 4\n",
                    [] { EXPECT_TRUE(Shown("Canvas/LevelComplete")); }),
               runner::ExitCode::Ok);
 
@@ -113,13 +113,13 @@ TEST_F(ShippedScenesTest, AWayOutOfTheLevelAlwaysArrives) {
     const char* arrives;
   };
   const Case cases[] = {
-      {"menu as soon as the win panel shows", "task\nwait 1.6\nclick Canvas/LevelComplete/Menu\nwait 6\n", "MainMenu"},
+      {"menu as soon as the win panel shows", "task\ntask\nwait 1.6\nclick Canvas/LevelComplete/Menu\nwait 6\n", "MainMenu"},
       {"exit, then lost during the loading wait",
        "click Canvas/Pause\nclick Canvas/PauseMenu/Exit\nclick Canvas/GameExit/Yes\nframes 1\nlose 0\nwait 6\n",
        "MainMenu"},
       {"garage, then lost during its wait", "click Canvas/Garage\nframes 1\nlose 0\nwait 8\n", "CarSelection"},
-      {"garage, then won during its wait", "click Canvas/Garage\nframes 1\ntask\nwait 8\n", "CarSelection"},
-      {"garage from the frozen win panel", "task\nwait 4\nclick Canvas/Garage\nwait 7\n", "CarSelection"},
+      {"garage, then won during its wait", "click Canvas/Garage\nframes 1\ntask\ntask\nwait 8\n", "CarSelection"},
+      {"garage from the frozen win panel", "task\ntask\nwait 4\nclick Canvas/Garage\nwait 7\n", "CarSelection"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -159,7 +159,7 @@ TEST_F(ShippedScenesTest, ADecidedLevelIsNotDecidedAgain) {
     bool paid;
   };
   const Case cases[] = {
-      {"won, then another task", "frames 2\ntask\nwait 4\ntask\nwait 4\n", 1, 0, true},
+      {"won, then another task", "frames 2\ntask\ntask\nwait 4\ntask\nwait 4\n", 1, 0, true},
       {"lost, then a task", "frames 2\nlose 0\ntask\nwait 4\n", 0, 1, false},
   };
   for (const Case& c : cases) {
@@ -185,7 +185,7 @@ TEST_F(ShippedScenesTest, ADecidedLevelIsNotDecidedAgain) {
 
 TEST_F(ShippedScenesTest, CashNearTheLimitStaysAtTheLimitAfterAWin) {
   int32_t cash = 0;
-  ASSERT_EQ(Play("GamePlay", 16, "pref set Cash 2147483600\nframes 2\ntask\nwait 4\n",
+  ASSERT_EQ(Play("GamePlay", 16, "pref set Cash 2147483600\nframes 2\ntask\ntask\nwait 4\n",
                  [&] { cash = engine::Prefs::GetInt("Cash"); }),
             runner::ExitCode::Ok)
       << err_.str();
@@ -200,8 +200,7 @@ TEST_F(ShippedScenesTest, ALevelWithoutUsableDataReturnsToTheLevelSelection) {
     const char* reason;
   };
   const Case cases[] = {
-      {"GamePlay", 18, "LevelSelection", "Level 18 has no entry in Levels"},
-      {"GamePlay", 3, "LevelSelection", "Level 3 has no player spawn point"},
+      {"GamePlay", 31, "LevelSelection", "Level 31 has no entry in Levels"},
       {"GamePlayNight", 60, "LevelSelectionNight", "Level 60 has no entry in Levels"},
       {"GamePlay", 0, "LevelSelection", "Level 0 has no entry in Levels"},
   };

@@ -1,0 +1,39 @@
+#pragma once
+// Steering and speed control toward a route, as a driver with a pad would give them: aim at
+// a point a little ahead on the route, keep a speed the brakes can still shed before the
+// goal, and come to rest on it.
+#include <vector>
+
+#include "packs/vehicles/input_controller.h"
+#include "platform/math.h"
+
+namespace autopilot {
+
+struct CarState {
+  engine::Vec3 position{0, 0, 0};
+  engine::Vec3 forward{0, 0, 1};
+  float speed = 0;          // signed, along forward
+  float maxSteerAngle = 32; // degrees at full lock
+  float wheelBase = 2.6f;
+};
+
+struct DriveTuning {
+  float cruise = 12;         // top speed on a straight
+  float braking = 5;         // deceleration planned for the stop, below what the brakes give
+  float arrive = 0.35f;      // the goal is reached within this distance
+  float lookAhead = 4;       // steering aims this far along the route
+  float cornerSpeed = 4.5f;  // through a right-angle turn
+};
+
+struct DriveCommand {
+  vehicles::DriveInput input;
+  bool arrived = false;      // at rest on the goal
+  size_t waypoint = 0;       // the route point aimed at
+};
+
+// `route` is the remaining route (the last point is the goal); `waypoint` the point aimed at
+// in the previous frame. `limit` caps the speed (traffic ahead gives 0).
+DriveCommand Drive(const CarState& car, const std::vector<engine::Vec3>& route, size_t waypoint,
+                   const DriveTuning& tuning, float limit);
+
+}  // namespace autopilot
