@@ -1,5 +1,5 @@
 // Frame cost for N objects with M behaviours each, and loading a scene of N objects against
-// parsing its JSON alone.
+// parsing its file.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -13,6 +13,7 @@
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/transform.h"
+#include "support/paired_timer.h"
 
 namespace {
 
@@ -70,20 +71,19 @@ void BM_Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame)->Args({100, 1})->Args({1000, 1})->Args({1000, 4})->Args({10000, 1});
 
+// Loading a scene of N objects against parsing its file, alternating.
 void BM_LoadScene(benchmark::State& state) {
   const std::string name = Assets().WriteScene(static_cast<int>(state.range(0)));
+  const std::string path = (Assets().dir / "scenes" / (name + ".json")).string();
   engine::Engine headless(std::make_unique<engine::HeadlessBackend>());
   engine::Runtime& runtime = headless.runtime();
-  for (auto _ : state) runtime.LoadSceneImmediately(name);
+  bench::PairedTimer timer(state);
+  for (auto _ : state) {
+    timer.Ours([&] { runtime.LoadSceneImmediately(name); });
+    timer.Baseline([&] { benchmark::DoNotOptimize(engine::ReadJsonFile(path)); });
+  }
+  timer.Report(state);
 }
-BENCHMARK(BM_LoadScene)->Arg(100)->Arg(1000);
-
-void BM_ParseSceneJsonOnly(benchmark::State& state) {
-  const std::string name = Assets().WriteScene(static_cast<int>(state.range(0)));
-  std::ifstream in(Assets().dir / "scenes" / (name + ".json"));
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  for (auto _ : state) benchmark::DoNotOptimize(engine::Json::parse(text));
-}
-BENCHMARK(BM_ParseSceneJsonOnly)->Arg(100)->Arg(1000);
+BENCHMARK(BM_LoadScene)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,9 +1,9 @@
 // One physics step of a city block: 20 traffic cars with door-handle triggers, 10 passengers,
 // 12 parking and pick-up triggers and 40 buildings, through our layer (transform sync,
-// trigger tracking, event delivery) against a bare Box2D step of the same world, whose
-// triggers are Box2D sensors.
+// trigger tracking, event delivery) against a bare Box2D step of a copy of the same world,
+// whose triggers are Box2D sensors; the two alternate step by step. No behaviours drive the
+// cars and no rays are cast: the city frame benchmark measures the game's frame.
 #include <benchmark/benchmark.h>
-#include <box2d/box2d.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,6 +17,8 @@
 #include "platform/paths.h"
 #include "platform/physics.h"
 #include "platform/transform.h"
+#include "support/bare_world.h"
+#include "support/paired_timer.h"
 
 namespace {
 
@@ -66,7 +68,7 @@ engine::GameObject* Solid(const std::string& name, engine::Vec3 at, engine::Vec3
   return object;
 }
 
-void BM_PhysicsStepOurLayer(benchmark::State& state) {
+void BM_PhysicsStep(benchmark::State& state) {
   QuietAssets();
   engine::Engine headless(std::make_unique<engine::HeadlessBackend>());
   engine::Runtime& runtime = headless.runtime();
@@ -94,117 +96,21 @@ void BM_PhysicsStepOurLayer(benchmark::State& state) {
   runtime.RunFrame(0);  // starts
   engine::PhysicsWorld& world = engine::PhysicsWorld::Get();
   for (int i = 0; i < kCars; ++i) cars[i]->set_velocity(CarVelocity(i, 0));
+  world.Step(0.02f);  // fixtures attach at the first step; the copy is made of the settled world
+  bench::BareWorld bare(world.world());
+  bench::PairedTimer timer(state);
   long step = 0;
   for (auto _ : state) {
     if (++step % kFlipEvery == 0) {
       for (int i = 0; i < kCars; ++i) cars[i]->set_velocity(CarVelocity(i, step));
     }
-    world.Step(0.02f);
+    bare.FollowVelocities();
+    timer.Ours([&] { world.Step(0.02f); });
+    timer.Baseline([&] { bare.Step(0.02f); });
   }
+  timer.Report(state);
+  benchmark::DoNotOptimize(bare.stays());
 }
-BENCHMARK(BM_PhysicsStepOurLayer)->Iterations(kSteps);
-
-// What a scene on bare Box2D would do for the same triggers: sensor fixtures that collide with
-// everything, begin and end events queued for after the step, and a walk over the touching
-// sensor contacts for the stays.
-struct SensorEvents final : b2ContactListener {
-  std::vector<std::pair<b2Fixture*, b2Fixture*>> begins;
-  std::vector<std::pair<b2Fixture*, b2Fixture*>> ends;
-  void BeginContact(b2Contact* contact) override {
-    if (contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor()) {
-      begins.emplace_back(contact->GetFixtureA(), contact->GetFixtureB());
-    }
-  }
-  void EndContact(b2Contact* contact) override {
-    if (contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor()) {
-      ends.emplace_back(contact->GetFixtureA(), contact->GetFixtureB());
-    }
-  }
-};
-
-long CountSensorStays(b2World& world) {
-  long stays = 0;
-  for (b2Contact* contact = world.GetContactList(); contact; contact = contact->GetNext()) {
-    if (contact->IsTouching() && (contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor())) {
-      ++stays;
-    }
-  }
-  return stays;
-}
-
-// The mass our layer gives a rigid body (1 by default), with the inertia of its shapes scaled
-// to match.
-void SetUnitMass(b2Body* body) {
-  b2MassData data;
-  body->GetMassData(&data);
-  data.I *= 1.0f / data.mass;
-  data.mass = 1;
-  body->SetMassData(&data);
-}
-
-void BM_PhysicsStepBareBox2D(benchmark::State& state) {
-  b2World world(b2Vec2(0, 0));
-  SensorEvents events;
-  world.SetContactListener(&events);
-  // The same bodies and fixture settings our layer creates.
-  auto add = [&world](engine::Vec3 at, b2BodyType type, float hx, float hz, b2Vec2 offset, bool sensor,
-                      b2Body* onto = nullptr) {
-    b2Body* body = onto;
-    if (!body) {
-      b2BodyDef def;
-      def.type = type;
-      def.position.Set(at.x, at.z);
-      def.angularDamping = type == b2_staticBody ? 0.0f : 0.05f;
-      body = world.CreateBody(&def);
-    }
-    b2PolygonShape box;
-    box.SetAsBox(hx, hz, offset, 0);
-    b2FixtureDef fixture;
-    fixture.shape = &box;
-    fixture.isSensor = sensor;
-    fixture.density = sensor ? 0.0f : 1.0f;
-    fixture.friction = 0.3f;
-    body->CreateFixture(&fixture);
-    return body;
-  };
-  std::vector<b2Body*> cars;
-  for (int i = 0; i < kCars; ++i) {
-    b2Body* car = add(CarStart(i), b2_dynamicBody, 1, 2.25f, b2Vec2(0, 0), false);
-    add({}, b2_dynamicBody, 0.3f, 0.3f, b2Vec2(1.3f, 0), true, car);
-    SetUnitMass(car);
-    car->SetLinearVelocity(b2Vec2(0, CarVelocity(i, 0).z));
-    cars.push_back(car);
-  }
-  for (int i = 0; i < kPassengers; ++i) {
-    b2BodyDef def;
-    def.type = b2_kinematicBody;
-    def.position.Set(PassengerAt(i).x, PassengerAt(i).z);
-    def.angularDamping = 0.05f;
-    b2CircleShape circle;
-    circle.m_radius = 0.3f;
-    b2FixtureDef fixture;
-    fixture.shape = &circle;
-    fixture.density = 1;
-    fixture.friction = 0.3f;
-    world.CreateBody(&def)->CreateFixture(&fixture);
-  }
-  for (int i = 0; i < kZones; ++i) add(ZoneAt(i), b2_staticBody, 3, 4, b2Vec2(0, 0), true);
-  for (int i = 0; i < kBuildings; ++i) add(BuildingAt(i), b2_staticBody, 4, 4, b2Vec2(0, 0), false);
-  long step = 0;
-  long stays = 0;
-  for (auto _ : state) {
-    if (++step % kFlipEvery == 0) {
-      for (int i = 0; i < kCars; ++i) cars[i]->SetLinearVelocity(b2Vec2(0, CarVelocity(i, step).z));
-    }
-    events.begins.clear();
-    events.ends.clear();
-    world.Step(0.02f, 8, 3);
-    stays += CountSensorStays(world);
-    benchmark::DoNotOptimize(events.begins.data());
-    benchmark::DoNotOptimize(events.ends.data());
-  }
-  benchmark::DoNotOptimize(stays);
-}
-BENCHMARK(BM_PhysicsStepBareBox2D)->Iterations(kSteps);
+BENCHMARK(BM_PhysicsStep)->Iterations(kSteps)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

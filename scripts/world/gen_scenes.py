@@ -414,8 +414,11 @@ def vehicle_template(vehicle, night, showroom=False):
                                  [r2(side * w * 0.45), 0.35, r2(end * vehicle["wheelBase"] * 0.5)], [0.35, 0.7, 0.7],
                                  [0.08, 0.08, 0.08]))
     children[-4:] = [dict(c, rotation=[0, 0, 90]) for c in children[-4:]]
-    # No headlights on the player's cars yet: a copied Light writes its "type" field over the
-    # component's type name, so the spawned copy would lose it (and log an error).
+    if night:
+        # Dipped headlamps: a spot at the front, tilted down onto the road ahead.
+        children.append({"name": "Headlights", "position": [0, r2(h * 0.45), r2(l * 0.5)], "rotation": [8, 0, 0],
+                         "components": [{"type": "Light", "lightType": "Spot", "color": [1, 0.95, 0.85, 1],
+                                         "intensity": 5, "range": 35, "spotAngle": 50}]})
     return {"prefab": car_prefab(ASSETS, vehicle), "name": vehicle["name"], "components": components, "children": children}
 
 

@@ -58,6 +58,7 @@ bool Rename(const std::string& from, const std::string& to);
 std::string KeepAside(const std::string& path, const std::string& suffix);
 
 // Removes `path + ".tmp.*"` files that an interrupted WriteAllText left behind. Returns how many.
-int RemoveStaleTemporaries(const std::string& path);
+// With `exists`, also tells from the same folder read what Exists(path) would.
+int RemoveStaleTemporaries(const std::string& path, bool* exists = nullptr);
 
 }  // namespace engine::files

@@ -5,16 +5,54 @@
 namespace engine {
 
 namespace detail {
+
+// Whether components of one dynamic type are a T, remembered per T for the few dynamic types
+// last asked about: a lookup on every physics step then costs a vtable read and a compare
+// instead of a dynamic_cast that walks the class hierarchy. Type-info objects live as long as
+// the program, so a remembered answer never goes stale.
+template <class T>
+class IsACache {
+ public:
+  static bool Test(const Component& component) {
+    const std::type_info* type = &typeid(component);
+    Entry& entry = entries_[(reinterpret_cast<uintptr_t>(type) >> 4) % kEntries];
+    if (entry.type != type) entry = {type, dynamic_cast<const T*>(&component) != nullptr};
+    return entry.isA;
+  }
+
+ private:
+  struct Entry {
+    const std::type_info* type = nullptr;
+    bool isA = false;
+  };
+  static constexpr size_t kEntries = 16;
+  static inline Entry entries_[kEntries];
+};
+
 template <class T>
 bool IsA(const Component* component) {
-  return dynamic_cast<const T*>(component) != nullptr;
+  if constexpr (std::is_base_of_v<Component, T>) {
+    return IsACache<T>::Test(*component);
+  } else {
+    return dynamic_cast<const T*>(component) != nullptr;  // an interface: a cross-cast
+  }
 }
+
+template <class T>
+T* As(Component* component) {
+  if constexpr (std::is_base_of_v<Component, T>) {
+    return IsACache<T>::Test(*component) ? static_cast<T*>(component) : nullptr;
+  } else {
+    return dynamic_cast<T*>(component);
+  }
+}
+
 }  // namespace detail
 
 template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& component : components_) {
-    if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+    if (T* typed = detail::As<T>(component.get())) return typed;
   }
   return nullptr;
 }
@@ -23,7 +61,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (const auto& component : components_) {
-    if (auto* typed = dynamic_cast<T*>(component.get())) out.push_back(typed);
+    if (T* typed = detail::As<T>(component.get())) out.push_back(typed);
   }
   return out;
 }

@@ -20,6 +20,8 @@
 #include "platform/math.h"
 #include "platform/object.h"
 
+class b2Body;  // the simulation's own body; only the physics world touches it
+
 namespace engine {
 
 class Rigidbody;
@@ -117,6 +119,7 @@ class Rigidbody final : public Component {
   friend class PhysicsWorld;
   friend void RegisterPhysicsTypes();
   bool isKinematic_ = false;
+  b2Body* body_ = nullptr;  // set while the world holds a body for it; read on every velocity call
 };
 
 struct RaycastHit {

@@ -28,9 +28,10 @@ class Transform final : public Component {
   Vec3 localEulerAngles() const { return math::ToEuler(localRotation_); }
   void set_localEulerAngles(const Vec3& degrees) { localRotation_ = math::FromEuler(degrees); }
 
-  Vec3 position() const;
+  // A root's world pose is its local one: read in place, as physics and the AI do every step.
+  Vec3 position() const { return parent_ ? PositionUnderParent() : localPosition_; }
   void set_position(const Vec3& position);
-  Quat rotation() const;
+  Quat rotation() const { return parent_ ? RotationUnderParent() : localRotation_; }
   void set_rotation(const Quat& rotation);
   Vec3 eulerAngles() const { return math::ToEuler(rotation()); }
   void set_eulerAngles(const Vec3& degrees) { set_rotation(math::FromEuler(degrees)); }
@@ -51,6 +52,8 @@ class Transform final : public Component {
  private:
   friend class GameObject;
   friend class Runtime;
+  Vec3 PositionUnderParent() const;
+  Quat RotationUnderParent() const;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vec3 localPosition_{0, 0, 0};

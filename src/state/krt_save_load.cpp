@@ -86,8 +86,9 @@ std::string KRT_SaveLoad::SaveObjectJSON() { return SaveDataToCanonicalText(Save
 void KRT_SaveLoad::LoadProgress() {
   CurrentRecord("LoadProgress");
   const std::string path = GetSavePath();
-  engine::files::RemoveStaleTemporaries(path);
-  if (!engine::files::Exists(path)) {
+  bool exists = false;
+  engine::files::RemoveStaleTemporaries(path, &exists);  // one folder read tells both
+  if (!exists) {
     engine::log::Info("New Game Creation Successful --> " + path);
     SaveProgress();
     return;

@@ -1,5 +1,7 @@
 #include "state/save_data.h"
 
+#include <utility>
+
 std::unique_ptr<SaveData> SaveData::Instance;
 
 SaveData::SaveData(bool ads, int32_t levels, int32_t coins)
@@ -17,8 +19,31 @@ engine::Json SaveDataToJson(const SaveData& record) {
   return json;
 }
 
+// The text ToPrettyText(SaveDataToJson(record)) gives, written out directly: it is made on
+// every save and every load (for the hash), and building a JSON object to print it cost more
+// than the file work. Only the string goes through the JSON writer, for its escaping.
 std::string SaveDataToCanonicalText(const SaveData& record) {
-  return engine::ToPrettyText(SaveDataToJson(record));
+  const std::string hash =
+      engine::Json(record.hashOfSaveData).dump(-1, ' ', false, engine::Json::error_handler_t::replace);
+  std::string text;
+  text.reserve(160 + hash.size());
+  text += "{\n  \"RemoveAds\": ";
+  text += record.RemoveAds ? "true" : "false";
+  const std::pair<const char*, int32_t> counters[] = {{"Level", record.Level},
+                                                      {"Level2", record.Level2},
+                                                      {"Level3", record.Level3},
+                                                      {"Level4", record.Level4},
+                                                      {"Coins", record.Coins}};
+  for (const auto& [key, value] : counters) {
+    text += ",\n  \"";
+    text += key;
+    text += "\": ";
+    text += std::to_string(value);
+  }
+  text += ",\n  \"hashOfSaveData\": ";
+  text += hash;
+  text += "\n}";
+  return text;
 }
 
 namespace {

@@ -1,8 +1,9 @@
 // Scene files to objects: loading scenes and templates, and the second half of a copy.
-#include <cmath>
-#include <fstream>
-#include <map>
+#include <unistd.h>
+
 #include <spdlog/fmt/fmt.h>
+#include <cmath>
+#include <map>
 
 #include "engine/core/runtime.h"
 #include "engine/core/scene_io.h"
@@ -399,11 +400,12 @@ class Builder final : public LoadContext {
 
 }  // namespace
 
-bool SceneExists(const std::string& name) {
-  if (!IsPlainName(name)) return false;
-  std::ifstream in(ScenePath(name));
-  return static_cast<bool>(in);
-}
+namespace {
+// Whether the file can be opened for reading; asked before every load, so no stream is made.
+bool Readable(const std::string& path) { return ::access(path.c_str(), R_OK) == 0; }
+}  // namespace
+
+bool SceneExists(const std::string& name) { return IsPlainName(name) && Readable(ScenePath(name)); }
 
 void LoadSceneInto(Runtime& runtime, const std::string& name, std::vector<GameObject*>& batch) {
   const std::string path = ScenePath(name);
@@ -441,7 +443,7 @@ GameObject* CopyObject(Runtime& runtime, const GameObject& original, Transform* 
 
 GameObject* BuildPrefab(Runtime& runtime, const std::string& name, Transform* parent,
                         std::vector<GameObject*>& batch) {
-  if (!IsPlainName(name) || !std::ifstream(PrefabPath(name))) {
+  if (!IsPlainName(name) || !Readable(PrefabPath(name))) {
     log::Error(fmt::format("no template \"{}\" ({}); nothing instantiated", name, PrefabPath(name)));
     return nullptr;
   }

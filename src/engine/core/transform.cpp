@@ -54,17 +54,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
 }
 
-Vec3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
+Vec3 Transform::PositionUnderParent() const { return parent_->TransformPoint(localPosition_); }
 
 void Transform::set_position(const Vec3& position) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
 }
 
-Quat Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
-}
+Quat Transform::RotationUnderParent() const { return glm::normalize(parent_->rotation() * localRotation_); }
 
 void Transform::set_rotation(const Quat& rotation) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * rotation : rotation);

@@ -108,7 +108,19 @@ PhysicsWorld* PhysicsWorld::Existing() {
   return engine ? engine->existingPhysics() : nullptr;
 }
 
-PhysicsWorld::PhysicsWorld() : world_(b2Vec2(0, 0)) { world_.SetContactListener(this); }
+PhysicsWorld::PhysicsWorld() : world_(b2Vec2(0, 0)) {
+  world_.SetContactListener(this);
+  // Room for a busy city block up front, so the per-step lists rarely grow mid-level (a few
+  // kilobytes); past this they grow once to the busiest step and are reused from then on.
+  contacts_.reserve(64);
+  deliveringContacts_.reserve(64);
+  stepChanges_.reserve(256);
+  pendingExits_.reserve(256);  // the two swap every step
+  scratchFound_.reserve(64);
+  scratchCandidates_.reserve(512);
+  fixedPairs_.reserve(128);
+  triggers_.Reserve(256);
+}
 
 PhysicsWorld::~PhysicsWorld() { world_.SetContactListener(nullptr); }
 
@@ -126,10 +138,7 @@ void PhysicsWorld::FreeWhenEmpty() {
 
 // ---------------------------------------------------------------- bodies
 
-b2Body* PhysicsWorld::FindBody(const Rigidbody& body) const {
-  auto it = bodyIndex_.find(&body);
-  return it == bodyIndex_.end() ? nullptr : bodies_.at(it->second).body;
-}
+b2Body* PhysicsWorld::FindBody(const Rigidbody& body) const { return body.body_; }
 
 b2Body* PhysicsWorld::BodyOf(Rigidbody& rigidbody) {
   if (b2Body* existing = FindBody(rigidbody)) return existing;
@@ -149,6 +158,7 @@ b2Body* PhysicsWorld::BodyOf(Rigidbody& rigidbody) {
   const long sequence = ++nextSequence_;
   bodies_.emplace(sequence, record);
   bodyIndex_[&rigidbody] = sequence;
+  rigidbody.body_ = record.body;
   UpdateMass(record.body, rigidbody);
   return record.body;
 }
@@ -205,6 +215,7 @@ void PhysicsWorld::ForgetRigidbody(Rigidbody& rigidbody) {
   BodyRecord record = bodies_.at(it->second);
   bodies_.erase(it->second);
   bodyIndex_.erase(it);
+  rigidbody.body_ = nullptr;
   for (auto& [sequence, collider] : colliders_) {
     if (collider.body == record.body) {
       collider.body = nullptr;  // DestroyBody takes the fixtures with it
@@ -361,6 +372,7 @@ void PhysicsWorld::OnDestroying(Object& object) {
   world_.DestroyBody(bodies_.at(it->second).body);
   bodies_.erase(it->second);
   bodyIndex_.erase(it);
+  rigidbody->body_ = nullptr;
   for (auto& [sequence, record] : colliders_) {
     if (record.rigidbody == rigidbody) {
       record.body = nullptr;

@@ -8,11 +8,20 @@
 
 namespace engine::digest {
 
+namespace {
+// Fetched once: naming the digest on every call makes the library look it up each time, which
+// cost more than hashing a save file. Kept for the whole process.
+const EVP_MD* Sha256() {
+  static const EVP_MD* fetched = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+  return fetched ? fetched : EVP_sha256();
+}
+}  // namespace
+
 std::string Sha256Hex(std::string_view bytes) {
   const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
   unsigned char hash[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
-  if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1 ||
+  if (!context || EVP_DigestInit_ex(context.get(), Sha256(), nullptr) != 1 ||
       EVP_DigestUpdate(context.get(), bytes.data(), bytes.size()) != 1 ||
       EVP_DigestFinal_ex(context.get(), hash, &length) != 1) {
     log::Error("digest: SHA-256 failed in the crypto library");

@@ -4,6 +4,7 @@
 #include "platform/log.h"
 #include "platform/paths.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -158,10 +159,11 @@ ReadResult ReadBounded(const std::string& path, std::size_t maxBytes) {
     }
     result.text.reserve(static_cast<std::size_t>(info.st_size));
   }
-  // The size check above misses devices and files that grow while being read.
-  std::vector<char> buffer(64 * 1024);
+  // The size check above misses devices and files that grow while being read. The buffer is
+  // left uninitialised: zero-filling a large one cost more than reading a small file.
+  char buffer[16 * 1024];
   for (;;) {
-    const ssize_t got = ReadSome(fd, path, buffer.data(), buffer.size());
+    const ssize_t got = ReadSome(fd, path, buffer, sizeof buffer);
     if (got < 0) {
       if (errno == EINTR) continue;
       const int error = errno;
@@ -173,7 +175,7 @@ ReadResult ReadBounded(const std::string& path, std::size_t maxBytes) {
       ::close(fd);
       return {ReadResult::Status::TooLarge, "", fmt::format("more than the {} bytes a file of this kind may hold", maxBytes)};
     }
-    result.text.append(buffer.data(), static_cast<std::size_t>(got));
+    result.text.append(buffer, static_cast<std::size_t>(got));
   }
   ::close(fd);
   result.status = ReadResult::Status::Ok;
@@ -287,23 +289,40 @@ std::string KeepAside(const std::string& path, const std::string& suffix) {
   return base;
 }
 
-int RemoveStaleTemporaries(const std::string& path) {
+int RemoveStaleTemporaries(const std::string& path, bool* exists) {
   const std::filesystem::path target(path);
-  const std::string prefix = target.filename().string() + ".tmp.";
-  std::error_code ec;
-  std::filesystem::directory_iterator it(target.has_parent_path() ? target.parent_path() : ".", ec);
+  const std::string file = target.filename().string();
+  const std::string prefix = file + ".tmp.";
+  const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
+  auto isRegular = [](const std::string& found, const dirent& entry) {
+    struct stat info {};
+    return entry.d_type == DT_REG || ((entry.d_type == DT_LNK || entry.d_type == DT_UNKNOWN) &&
+                                      ::stat(found.c_str(), &info) == 0 && S_ISREG(info.st_mode));
+  };
+  // Runs on every load of a store: a plain directory read, with paths built only for a match.
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) {
+    if (exists) *exists = Exists(path);  // a folder that cannot be listed may still hold it
+    return 0;
+  }
+  if (exists) *exists = false;
   int removed = 0;
-  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-    const std::string name = it->path().filename().string();
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (exists && name == file) {
+      *exists = isRegular(path, *entry);
+      continue;
+    }
     // mkstemp's six characters, nothing more: other files are not ours to remove.
-    if (name.size() != prefix.size() + 6 || name.rfind(prefix, 0) != 0) continue;
-    std::error_code typeError;
-    if (!it->is_regular_file(typeError)) continue;
-    if (::unlink(it->path().c_str()) == 0) {
+    if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix) continue;
+    const std::string found = (std::filesystem::path(folder) / name).string();
+    if (!isRegular(found, *entry)) continue;
+    if (::unlink(found.c_str()) == 0) {
       ++removed;
-      log::Info(fmt::format("files: removed '{}', left by an interrupted write", it->path().string()));
+      log::Info(fmt::format("files: removed '{}', left by an interrupted write", found));
     }
   }
+  ::closedir(dir);
   return removed;
 }
 

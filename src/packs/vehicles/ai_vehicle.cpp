@@ -6,14 +6,20 @@
 #include "packs/vehicles/input_controller.h"
 #include "packs/vehicles/vehicle_control.h"
 #include "platform/physics.h"
+#include "platform/time.h"
 
 namespace vehicles {
 
 namespace {
 constexpr float kRadToDeg = 57.29577951308232f;
+constexpr int kSenseEvery = 3;  // steps between obstacle rays
 }
 
-VehicleControl* AIVehicle::control() const { return GetComponent<VehicleControl>(); }
+VehicleControl* AIVehicle::control() const {
+  if (VehicleControl* cached = control_.get()) return cached;
+  control_ = GetComponent<VehicleControl>();
+  return control_.get();
+}
 
 float AIVehicle::ObstacleAhead() const {
   const engine::Vec3 forward = transform().forward();
@@ -34,9 +40,29 @@ float AIVehicle::ObstacleAhead() const {
   return -1;
 }
 
+float AIVehicle::SensedObstacle(float forwardSpeed) {
+  if (sensing_ && stepsToSense_ > 0) {
+    --stepsToSense_;
+    if (lastObstacle_ >= 0) {
+      lastObstacle_ = std::max(lastObstacle_ - std::max(forwardSpeed, 0.0f) * engine::Time::fixedDeltaTime(), 0.0f);
+    }
+    return lastObstacle_;
+  }
+  lastObstacle_ = ObstacleAhead();
+  // After the first ray cars fall into step by where they stand, so the rays of a scene's
+  // traffic do not all land on the same steps. Not by handle: slots are reused, and a scene
+  // played again in the same process must give the same traffic.
+  const engine::Vec3 at = transform().position();
+  const int phase = static_cast<int>(std::fmod(std::fabs(std::floor(at.x) * 7.0f + std::floor(at.z) * 13.0f), kSenseEvery));
+  stepsToSense_ = sensing_ ? kSenseEvery - 1 : phase;
+  sensing_ = true;
+  return lastObstacle_;
+}
+
 void AIVehicle::FixedUpdate() {
   VehicleControl* car = control();
   if (!car) return;
+  if (vehicleStatus != VehicleStatus::AI) sensing_ = false;  // looks ahead at once when it drives again
   switch (vehicleStatus) {
     case VehicleStatus::EmptyOff:
     case VehicleStatus::EmptyOn:
@@ -58,7 +84,8 @@ void AIVehicle::FixedUpdate() {
 }
 
 void AIVehicle::DriveWaypoints(VehicleControl& car) {
-  std::vector<engine::Transform*> route;
+  std::vector<engine::Transform*>& route = resolvedWaypoints_;
+  route.clear();
   for (const auto& waypoint : waypoints) {
     if (waypoint) route.push_back(waypoint.get());
   }
@@ -122,12 +149,12 @@ void AIVehicle::SteerToward(VehicleControl& car, engine::Vec3 toTarget, float de
   const float steer = std::clamp(error / std::max(car.maxSteerAngle, 1.0f), -1.0f, 1.0f);
 
   if (std::abs(error) > 45) desired = std::min(desired, cruiseSpeed * 0.5f);  // slow in sharp turns
-  const float obstacle = ObstacleAhead();
+  const float speed = car.ForwardSpeed();
+  const float obstacle = SensedObstacle(speed);
   if (obstacle >= 0) {
     const float room = (obstacle - stopDistance) / std::max(sensorLength - stopDistance, 0.1f);
     desired = std::min(desired, cruiseSpeed * std::clamp(room, 0.0f, 1.0f));
   }
-  const float speed = car.ForwardSpeed();
   float throttle = std::clamp((desired - speed) * 0.5f, 0.0f, 1.0f);
   float brake = 0;
   if (desired < 0.05f || speed > desired + 0.5f) {

@@ -32,13 +32,23 @@ class AIVehicle : public engine::Behaviour {
   VehicleControl* control() const;
   // Distance to the obstacle ahead, or a negative value when the road is clear.
   float ObstacleAhead() const;
+  // What the driver goes by: the ray every third step, and on the steps between the last
+  // reading less the distance driven since (an obstacle is then seen two steps late at most).
+  float SensedObstacle(float forwardSpeed);
 
+  void OnEnable() override { sensing_ = false; }
   void FixedUpdate() override;
 
  private:
   void DriveWaypoints(VehicleControl& control);
   void DriveRoute(VehicleControl& control);
   void SteerToward(VehicleControl& control, engine::Vec3 toTarget, float desired);
+  // Looked up once and kept: FixedUpdate runs for every car on every step.
+  mutable engine::Ref<VehicleControl> control_;
+  std::vector<engine::Transform*> resolvedWaypoints_;  // this step's live waypoints; keeps its capacity
+  bool sensing_ = false;                               // a reading of this drive exists
+  float lastObstacle_ = -1;
+  int stepsToSense_ = 0;  // steps until the next ray
 };
 
 }  // namespace vehicles

@@ -26,7 +26,11 @@ void VehicleControl::SetInput(float throttle, float steer, float brake, bool han
   handbrakeInput = handbrake;
 }
 
-engine::Rigidbody* VehicleControl::body() const { return GetComponent<engine::Rigidbody>(); }
+engine::Rigidbody* VehicleControl::body() const {
+  if (engine::Rigidbody* cached = body_.get()) return cached;
+  body_ = GetComponent<engine::Rigidbody>();
+  return body_.get();
+}
 
 float VehicleControl::ForwardSpeed() const {
   const engine::Rigidbody* rigidbody = body();

@@ -52,6 +52,7 @@ class VehicleControl : public engine::Behaviour, public engine::ModelSource {
 
  private:
   float wheelRoll_ = 0;
+  mutable engine::Ref<engine::Rigidbody> body_;  // looked up once and kept
 };
 
 }  // namespace vehicles

@@ -86,6 +86,25 @@ TEST_F(FilesTest, ExistsCountsRegularFilesOnly) {
   EXPECT_FALSE(files::Exists(dir_ / "absent"));
 }
 
+// The save load asks the stale-temporary sweep, which reads the folder anyway, instead of a
+// separate stat: its answer must be Exists' for every kind of entry.
+TEST_F(FilesTest, TheSweepTellsExistenceAsExistsDoes) {
+  const std::filesystem::path& dir = dir_.path();
+  WriteRaw(dir / "file", "x");
+  std::filesystem::create_directories(dir / "folder");
+  std::filesystem::create_symlink(dir / "file", dir / "link");
+  std::filesystem::create_symlink(dir / "absent", dir / "dangling");
+  for (const char* name : {"file", "folder", "link", "dangling", "absent"}) {
+    const std::string path = dir / name;
+    bool exists = !files::Exists(path);
+    files::RemoveStaleTemporaries(path, &exists);
+    EXPECT_EQ(exists, files::Exists(path)) << name;
+  }
+  bool exists = true;
+  files::RemoveStaleTemporaries((dir / "no-folder" / "file").string(), &exists);
+  EXPECT_FALSE(exists);
+}
+
 TEST_F(FilesTest, DeleteRemovesFilesIsIdempotentAndRefusesFolders) {
   WriteRaw(dir_ / "file", "x");
   EXPECT_TRUE(files::Delete(dir_ / "file"));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <set>
+#include <string>
 
 #include "vehicle_fixture.h"
 
@@ -69,6 +70,47 @@ TEST_F(TrafficAiTest, StopsBehindABlockedCarWithoutHittingIt) {
   StepSeconds(4);
   EXPECT_GT(Speed(car), 5);
 }
+
+// The ray runs every third step; between rays the driver goes by the last reading less the
+// distance it drove since. Whatever the speed and however late the obstacle shows up, it
+// must still stop short of it.
+struct BrakeCase {
+  const char* name;
+  float cruiseSpeed;
+  float obstacleAhead;  // centre to centre, along the road
+  float appearsAfter;   // seconds of driving before it is there (0: from the start)
+};
+
+class TrafficBrakesInTime : public TrafficAiTest, public testing::WithParamInterface<BrakeCase> {};
+
+TEST_P(TrafficBrakesInTime, StopsShortOfTheObstacle) {
+  const BrakeCase& c = GetParam();
+  engine::GameObject* car = Car("Traffic", {0, 0, 0}, 0, VehicleStatus::AI);
+  auto* ai = car->GetComponent<AIVehicle>();
+  ai->waypoints = Loop();
+  ai->cruiseSpeed = c.cruiseSpeed;
+  auto& crashes = *car->AddComponent<CrashLog>();
+  StepSeconds(c.appearsAfter);
+  const float carZ = car->transform().position().z;
+  engine::GameObject* blocked = Car("Blocked", {0, 0, carZ + c.obstacleAhead}, 0, VehicleStatus::EmptyOff);
+  float closest = c.obstacleAhead;
+  for (int step = 0; step < 750; ++step) {
+    Steps(1);
+    closest = std::min(closest, blocked->transform().position().z - car->transform().position().z);
+  }
+  EXPECT_NEAR(Speed(car), 0, 0.05f);
+  EXPECT_GT(closest, 4.5f);  // bodies are 4.5 m long: still a gap between the bumpers
+  EXPECT_EQ(crashes.hits, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TrafficBrakesInTime,
+                         testing::Values(BrakeCase{"SlowClose", 6, 12, 0}, BrakeCase{"TownSpeed", 8, 30, 0},
+                                         BrakeCase{"FastFar", 12, 40, 0}, BrakeCase{"AppearsAtTheSensorEdge", 8, 14, 3},
+                                         BrakeCase{"AppearsWellInsideTheSensor", 6, 11, 3},
+                                         BrakeCase{"CutsInClose", 8, 9, 3},
+                                         BrakeCase{"CutsInCloseAStepLater", 8, 9, 3.02f},
+                                         BrakeCase{"CutsInCloseTwoStepsLater", 8, 9, 3.04f}),
+                         [](const testing::TestParamInfo<BrakeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TrafficAiTest, EmptyCarsHoldStill) {
   for (VehicleStatus status : {VehicleStatus::EmptyOff, VehicleStatus::EmptyOn}) {

@@ -1,0 +1,45 @@
+// The canonical save text is written out directly; the hash and the file depend on it being
+// byte for byte what the JSON writer makes of the record.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+#include "platform/json.h"
+#include "state/save_data.h"
+
+namespace {
+
+SaveData Record(bool ads, int32_t level, int32_t level2, int32_t coins, std::string hash) {
+  SaveData record(ads, level, coins);
+  record.Level2 = level2;
+  record.hashOfSaveData = std::move(hash);
+  return record;
+}
+
+struct TextCase {
+  const char* name;
+  SaveData record;
+};
+
+class SaveCanonicalText : public testing::TestWithParam<TextCase> {};
+
+TEST_P(SaveCanonicalText, IsWhatTheJsonWriterMakesOfTheRecord) {
+  const SaveData& record = GetParam().record;
+  EXPECT_EQ(SaveDataToCanonicalText(record), engine::ToPrettyText(SaveDataToJson(record)));
+}
+
+constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+
+INSTANTIATE_TEST_SUITE_P(Records, SaveCanonicalText,
+                         testing::Values(TextCase{"Fresh", SaveData()}, TextCase{"HashShape", SaveData(true, 5, 40)},
+                                         TextCase{"Extremes", Record(false, kMin, kMax, -1, "")},
+                                         TextCase{"HexHash", Record(true, 12, 3, 340, std::string(64, 'a'))},
+                                         TextCase{"EscapedHash",
+                                                  Record(false, 1, 1, 0, "quote\" back\\ tab\t nl\n ctl\x01")},
+                                         TextCase{"Utf8Hash", Record(false, 1, 1, 0, "caf\xc3\xa9")},
+                                         TextCase{"InvalidUtf8Hash", Record(false, 1, 1, 0, "bad\xff\xfe")}),
+                         [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
