@@ -152,12 +152,16 @@ class LevelWriter:
             # The car must cover the middle of the bay and touch the line at its end.
             {"name": "Zone", "tag": "Parking", "components": [
                 trigger([r2(width * 0.5), 2, r2(length * 0.5)], [0, 1, 0]),
-                {"type": "Parking", "is_pick_point": role == "pick", "is_drop_point": role == "drop"}]},
+                {"type": "Parking", "is_pick_point": role == "pick", "is_drop_point": role == "drop"},
+                {"type": "ZoneMeterMarker", "bar": self.path(name, "MeterBar"), "length": r2(length)}]},
             {"name": "Mark", "tag": "FixParking", "position": [0, 0, r2(length * 0.5 - 0.5)], "components": [
                 trigger([r2(width - 0.6), 2, 0.6], [0, 1, 0]), {"type": "Parking"}]},
             mesh("Pad", "plane", [0, 0.03, 0], [r2(width), 1, r2(length)], color, glow),
             mesh("StopLine", "plane", [0, 0.04, r2(length * 0.5 - 0.5)], [r2(width), 1, 0.3], [1, 1, 1], glow),
             mesh("Beacon", "cylinder", [0, 4, 0], [0.4, 8, 0.4], color, glow),
+            # The meter on the road: the bar beside the pad grows toward the stop line.
+            mesh("MeterTrack", "box", [r2(-width * 0.5 - 0.35), 0.04, 0], [0.4, 0.04, r2(length)], [0.12, 0.12, 0.14]),
+            mesh("MeterBar", "box", [r2(-width * 0.5 - 0.35), 0.06, r2(-length * 0.5)], [0.4, 0.05, 0.01], [1, 0.75, 0.1]),
         ]
         entry = {"name": name, "active": True, "position": pos(x, z), "rotation": rot(yaw),
                  "components": [{"type": "MinimapItem", "icon": "icon_pickupzone" if role == "pick" else "icon_dropoffzone",

@@ -10,6 +10,8 @@
 #include "gameplay/phone_ringer.h"
 #include "gameplay/reward_spinner.h"
 #include "gameplay/selection_controller.h"
+#include "gameplay/passenger_figure.h"
+#include "gameplay/zone_meter_marker.h"
 #include "platform/registry.h"
 
 void RegisterGameplayTypes() {
@@ -52,5 +54,7 @@ void RegisterGameplayTypes() {
   RegisterGameObjectsType();
   RegisterPassengerTypes();
   RegisterParkingTypes();
+  RegisterZoneMeterMarkerType();
+  RegisterPassengerFigureType();
   RegisterPhoneRingerType();
 }

@@ -1,0 +1,168 @@
+// The window's panels and placeholders as a player sees them, checked against facts: the
+// settings panel in its colour over the menu, the banner placeholder that remove-ads takes
+// away, and a missing mesh and picture drawn as placeholders and logged once.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "desktop/desktop_run.h"
+#include "engine/core/scene_io.h"
+#include "engine/render/ui_draw_list.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+#include "platform/ui.h"
+#include "runner/session.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+using desktop_test::DesktopRun;
+using desktop_test::Luminance;
+using desktop_test::Pixels;
+using engine::Vec3;
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 360;
+
+struct Widget {
+  engine::UiRect rect;
+  engine::Color color;
+};
+
+// Where the game lays out an object (shown or not) and its picture's colour, from a headless
+// load of the scene.
+Widget WidgetOf(const std::string& scene, const std::string& path) {
+  testing_support::TempDir temp;
+  runner::Options options;
+  options.scene = scene;
+  options.dataDir = temp.str() + "/data";
+  options.configDir = temp.str() + "/config";
+  std::ostringstream out;
+  std::ostringstream err;
+  engine::log::SetConsoleOutput(false);
+  Widget widget;
+  {
+    runner::Session session(options, out, err);
+    EXPECT_TRUE(session.Start());
+    session.RunFrames(2);
+    engine::GameObject* object = engine::scene_io::FindByPath(session.runtime(), path, true);
+    EXPECT_NE(object, nullptr) << path;
+    if (object) {
+      widget.rect = engine::LayoutRect(*object, {kWidth, kHeight});
+      if (auto* image = object->GetComponent<engine::Image>()) widget.color = image->color;
+    }
+  }
+  engine::log::SetConsoleOutput(true);
+  return widget;
+}
+
+bool Near(Vec3 a, engine::Color b, float tolerance) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+// The share of a rectangle's pixels within `tolerance` of a colour.
+float ShareNear(const Pixels& shot, const engine::UiRect& r, engine::Color color, float tolerance) {
+  int hits = 0;
+  int all = 0;
+  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y) {
+    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
+      if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
+      ++all;
+      hits += Near(shot.At(x, y), color, tolerance) ? 1 : 0;
+    }
+  }
+  return all ? static_cast<float>(hits) / static_cast<float>(all) : 0;
+}
+
+// Strongly magenta: red and blue well above green, as both placeholders are.
+float ShareMagenta(const Pixels& shot, int x0, int y0, int w, int h) {
+  int hits = 0;
+  for (int y = y0; y < y0 + h; ++y) {
+    for (int x = x0; x < x0 + w; ++x) {
+      const Vec3 c = shot.At(x, y);
+      hits += (c.r > 0.45f && c.b > 0.45f && c.g < 0.2f) ? 1 : 0;
+    }
+  }
+  return static_cast<float>(hits) / static_cast<float>(std::max(w * h, 1));
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+class DesktopPanels : public ::testing::Test {
+ protected:
+  DesktopRun run_;
+};
+
+TEST_F(DesktopPanels, TheSettingsPanelOpensOverTheMainMenuInItsColourWithItsLabels) {
+  const Widget panel = WidgetOf("MainMenu", "Canvas/Settings/Panel");
+  ASSERT_GT(panel.rect.width, 0);
+  const auto shot = run_.Run("MainMenu", "wait 0.3\nclick Canvas/Buttons/SettingsBtn\nwait 0.5\n", 0.7);
+  ASSERT_EQ(shot.status, 0) << shot.out;
+  // Most of the panel is its own colour (rows, sliders and labels take the rest)...
+  EXPECT_GT(ShareNear(shot.shot, panel.rect, panel.color, 0.04f), 0.3f);
+  // ... and its labels are light on it.
+  EXPECT_GT(shot.shot.ShareBrighterThan(static_cast<int>(panel.rect.x), static_cast<int>(panel.rect.y),
+                                        static_cast<int>(panel.rect.width), static_cast<int>(panel.rect.height), 0.75f),
+            0.01f);
+  // Closed, the same rectangle shows the menu behind.
+  const auto closed = run_.Run("MainMenu", "wait 0.8\n", 0.7);
+  ASSERT_EQ(closed.status, 0) << closed.out;
+  EXPECT_LT(ShareNear(closed.shot, panel.rect, panel.color, 0.04f), 0.1f);
+}
+
+TEST_F(DesktopPanels, TheBannerPlaceholderShowsUntilRemoveAdsIsBought) {
+  const Widget banner = WidgetOf("Consent", "AdManager/AdBanner");
+  ASSERT_GT(banner.rect.width, 0);
+  // Consent given, the main menu shows the top banner; the level selection sells remove-ads.
+  const std::string toLevels =
+      "wait 0.2\nclick Canvas/ConsentScreen/Panel/YesBtn\nwait 0.5\nload MainMenu\nwait 2\nload LevelSelection\nwait 0.5\n";
+  const auto withAds = run_.Run("Consent", toLevels + "wait 0.5\n", 3.6);
+  ASSERT_EQ(withAds.status, 0) << withAds.out;
+  EXPECT_GT(ShareNear(withAds.shot, banner.rect, banner.color, 0.05f), 0.5f);
+  const auto bought = run_.Run("Consent", toLevels + "click Canvas/RemoveAdsBtn\nwait 0.5\n", 3.6);
+  ASSERT_EQ(bought.status, 0) << bought.out;
+  EXPECT_LT(ShareNear(bought.shot, banner.rect, banner.color, 0.05f), 0.05f);
+}
+
+// A copy of the assets (links to the real folders) whose scenes are one test scene.
+class PlaceholderAssets {
+ public:
+  explicit PlaceholderAssets(const std::filesystem::path& root) : root_(root / "assets") {
+    namespace fs = std::filesystem;
+    fs::create_directories(root_ / "scenes");
+    for (const auto& entry : fs::directory_iterator(engine::Paths::AssetsDir())) {
+      if (entry.path().filename() != "scenes") fs::create_symlink(fs::absolute(entry.path()), root_ / entry.path().filename());
+    }
+    std::ofstream(root_ / "scenes" / "Placeholders.json") << R"({"objects": [
+      {"name": "MainCamera", "position": [0, 1, -6]},
+      {"name": "Teapot", "position": [-1.6, 1, 0], "scale": [2, 2, 2],
+       "components": [{"type": "MeshRenderer", "mesh": "teapot"}]},
+      {"name": "Canvas", "components": [{"type": "RectLayout", "anchor": [0.5, 0.5], "size": [1280, 720]}],
+       "children": [{"name": "Picture", "components": [
+         {"type": "RectLayout", "anchor": [0.75, 0.5], "size": [240, 240]},
+         {"type": "Image", "sprite": "ui/no-such-picture.png"}]}]}]})";
+  }
+  std::string env() const { return "CURBSIDE_ASSETS='" + root_.string() + "'"; }
+
+ private:
+  std::filesystem::path root_;
+};
+
+TEST_F(DesktopPanels, AMissingMeshAndPictureAreLoggedOnceAndDrawnAsPlaceholders) {
+  const PlaceholderAssets assets(run_.folder());
+  const auto result = run_.Run("Placeholders", "wait 0.5\n", 0.4, kWidth, kHeight, assets.env());
+  ASSERT_EQ(result.status, 0) << result.out;
+  EXPECT_EQ(Count(result.out, "mesh \"teapot\""), 1u) << result.out;
+  EXPECT_EQ(Count(result.out, "image \"ui/no-such-picture.png\""), 1u) << result.out;
+  // The mesh on the left of the view, the picture at three quarters across.
+  EXPECT_GT(ShareMagenta(result.shot, kWidth / 4 - 20, kHeight / 2 - 20, 40, 40), 0.5f);
+  EXPECT_GT(ShareMagenta(result.shot, kWidth * 3 / 4 - 50, kHeight / 2 - 50, 100, 100), 0.25f);
+}
+
+}  // namespace
