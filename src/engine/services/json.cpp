@@ -62,10 +62,13 @@ std::string JsonExcerpt(const Json& value, std::size_t maxChars) {
   std::string text;
   if (value.is_structured()) {
     const bool array = value.is_array();
-    text = array ? "[" : "{";
+    text.assign(1, array ? '[' : '{');
     for (auto it = value.begin(); it != value.end() && text.size() <= maxChars; ++it) {
       if (it != value.begin()) text += ',';
-      if (!array) text += Scalar(Json(it.key())) + ':';
+      if (!array) {
+        text += Scalar(Json(it.key()));
+        text += ':';
+      }
       text += Shallow(*it);
     }
     text += array ? "]" : "}";
