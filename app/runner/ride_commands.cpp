@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "engine/core/scene_io.h"
@@ -21,6 +20,7 @@
 #include "platform/registry.h"
 #include "platform/time.h"
 #include "runner/command_table.h"
+#include "runner/numbers.h"
 #include "runner/session.h"
 #include "state/game_manager.h"
 
@@ -76,15 +76,12 @@ bool DriveToCommand(Session& session, const Args& args, std::string& error) {
     error = fmt::format("no object at \"{}\"", args[0]);
     return false;
   }
-  float cruise = 8;
-  if (args.size() > 1) {
-    char* end = nullptr;
-    cruise = std::strtof(args[1].c_str(), &end);
-    if (args[1].empty() || *end != '\0' || !(cruise > 0 && cruise <= 40)) {
-      error = fmt::format("\"{}\" is not a speed above 0 and up to 40", args[1]);
-      return false;
-    }
+  double speed = 8;
+  if (args.size() > 1 && (!ParseNumberIn(args[1], 0, 40, speed) || speed <= 0)) {
+    error = fmt::format("\"{}\" is not a speed above 0 and up to 40", args[1]);
+    return false;
   }
+  const float cruise = static_cast<float>(speed);
   vehicles::InputController* controls = vehicles::InputController::instance.get();
   if (!controls) {
     error = "no input controller in this scene";
@@ -121,9 +118,8 @@ bool DriveToCommand(Session& session, const Args& args, std::string& error) {
 
 // level N: the level the next gameplay scene runs, as a level button would set it.
 bool LevelCommand(Session&, const Args& args, std::string& error) {
-  char* end = nullptr;
-  const long level = std::strtol(args[0].c_str(), &end, 10);
-  if (args[0].empty() || *end != '\0' || level < 1 || level > 1000) {
+  long long level = 0;
+  if (!ParseInteger(args[0], level) || level < 1 || level > 1000) {
     error = fmt::format("\"{}\" is not a level number from 1 to 1000", args[0]);
     return false;
   }

@@ -13,6 +13,7 @@
 #include "platform/time.h"
 #include "platform/transform.h"
 #include "runner/command_table.h"
+#include "runner/numbers.h"
 #include "runner/session.h"
 
 namespace runner {
@@ -66,15 +67,12 @@ bool DriveRouteCommand(Session& session, const Args& args, std::string& error) {
     error = fmt::format("no object at \"{}\"", args[0]);
     return false;
   }
-  float cruise = 10;
-  if (args.size() > 1) {
-    char* end = nullptr;
-    cruise = std::strtof(args[1].c_str(), &end);
-    if (args[1].empty() || *end != '\0' || !(cruise > 0 && cruise <= 40)) {
-      error = fmt::format("\"{}\" is not a speed above 0 and up to 40", args[1]);
-      return false;
-    }
+  double speed = 10;
+  if (args.size() > 1 && (!ParseNumberIn(args[1], 0, 40, speed) || speed <= 0)) {
+    error = fmt::format("\"{}\" is not a speed above 0 and up to 40", args[1]);
+    return false;
   }
+  const float cruise = static_cast<float>(speed);
   vehicles::InputController* controls = vehicles::InputController::instance.get();
   vehicles::VehicleControl* car = DrivenCar();
   if (!controls || !car) {
