@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "desktop/desktop_run.h"
+#include "desktop/widget_layout.h"
 #include "engine/desktop/sdl_backend.h"
 #include "engine/core/scene_io.h"
 #include "engine/render/ui_draw_list.h"
@@ -27,36 +28,9 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 360;
 const Vec3 kDaySky{0.53f, 0.74f, 0.93f};
 
-// Where the game lays out an object, and the colour of its picture, from a headless load of
-// the same scene.
-struct Widget {
-  engine::UiRect rect;
-  engine::Color color;
-};
-
+using desktop_test::Widget;
 Widget WidgetOf(const std::string& scene, const std::string& path) {
-  testing_support::TempDir temp;
-  runner::Options options;
-  options.scene = scene;
-  options.dataDir = temp.str() + "/data";
-  options.configDir = temp.str() + "/config";
-  std::ostringstream out;
-  std::ostringstream err;
-  engine::log::SetConsoleOutput(false);
-  Widget widget;
-  {
-    runner::Session session(options, out, err);
-    EXPECT_TRUE(session.Start());
-    session.RunFrames(2);
-    engine::GameObject* object = engine::scene_io::FindByPath(session.runtime(), path, true);
-    EXPECT_NE(object, nullptr) << path;
-    if (object) {
-      widget.rect = engine::LayoutRect(*object, {kWidth, kHeight});
-      if (auto* image = object->GetComponent<engine::Image>()) widget.color = image->color;
-    }
-  }
-  engine::log::SetConsoleOutput(true);
-  return widget;
+  return desktop_test::WidgetOf(scene, path, kWidth, kHeight);
 }
 
 bool Near(Vec3 a, Vec3 b, float tolerance) {

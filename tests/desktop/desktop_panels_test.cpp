@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "desktop/desktop_run.h"
+#include "desktop/widget_layout.h"
 #include "engine/core/scene_io.h"
 #include "engine/render/ui_draw_list.h"
 #include "platform/log.h"
@@ -26,36 +27,9 @@ using engine::Vec3;
 constexpr int kWidth = 640;
 constexpr int kHeight = 360;
 
-struct Widget {
-  engine::UiRect rect;
-  engine::Color color;
-};
-
-// Where the game lays out an object (shown or not) and its picture's colour, from a headless
-// load of the scene.
+using desktop_test::Widget;
 Widget WidgetOf(const std::string& scene, const std::string& path) {
-  testing_support::TempDir temp;
-  runner::Options options;
-  options.scene = scene;
-  options.dataDir = temp.str() + "/data";
-  options.configDir = temp.str() + "/config";
-  std::ostringstream out;
-  std::ostringstream err;
-  engine::log::SetConsoleOutput(false);
-  Widget widget;
-  {
-    runner::Session session(options, out, err);
-    EXPECT_TRUE(session.Start());
-    session.RunFrames(2);
-    engine::GameObject* object = engine::scene_io::FindByPath(session.runtime(), path, true);
-    EXPECT_NE(object, nullptr) << path;
-    if (object) {
-      widget.rect = engine::LayoutRect(*object, {kWidth, kHeight});
-      if (auto* image = object->GetComponent<engine::Image>()) widget.color = image->color;
-    }
-  }
-  engine::log::SetConsoleOutput(true);
-  return widget;
+  return desktop_test::WidgetOf(scene, path, kWidth, kHeight);
 }
 
 bool Near(Vec3 a, engine::Color b, float tolerance) {
