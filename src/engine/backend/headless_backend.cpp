@@ -2,16 +2,9 @@
 
 #include <cmath>
 
-namespace engine {
+#include "engine/backend/overload.h"
 
-namespace {
-template <class... F>
-struct Overload : F... {
-  using F::operator()...;
-};
-template <class... F>
-Overload(F...) -> Overload<F...>;
-}  // namespace
+namespace engine {
 
 HeadlessBackend::HeadlessBackend(float frameTime)
     : frameTime_(std::isfinite(frameTime) && frameTime > 0 ? frameTime : 1.0f / 60.0f) {}

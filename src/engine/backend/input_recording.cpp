@@ -2,16 +2,11 @@
 
 #include <spdlog/fmt/fmt.h>
 
+#include "engine/backend/overload.h"
+
 namespace engine {
 
 namespace {
-template <class... F>
-struct Overload : F... {
-  using F::operator()...;
-};
-template <class... F>
-Overload(F...) -> Overload<F...>;
-
 // An integer member within [0, last], or nullopt.
 std::optional<int> Index(const Json& json, const char* key, int last) {
   const auto found = json.find(key);
