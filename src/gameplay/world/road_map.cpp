@@ -109,30 +109,21 @@ engine::Vec2 Rotate(engine::Vec2 v, float degrees) {
 
 }  // namespace
 
-int RoadMap::FindNode(std::string_view id) const {
-  for (size_t i = 0; i < nodes.size(); ++i) {
-    if (nodes[i].id == id) return static_cast<int>(i);
+namespace {
+// The index of the item with that id, or -1.
+template <class Item>
+int IndexOf(const std::vector<Item>& items, std::string_view id) {
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (items[i].id == id) return static_cast<int>(i);
   }
   return -1;
 }
-int RoadMap::FindRoad(std::string_view id) const {
-  for (size_t i = 0; i < roads.size(); ++i) {
-    if (roads[i].id == id) return static_cast<int>(i);
-  }
-  return -1;
-}
-int RoadMap::FindLot(std::string_view id) const {
-  for (size_t i = 0; i < lots.size(); ++i) {
-    if (lots[i].id == id) return static_cast<int>(i);
-  }
-  return -1;
-}
-int RoadMap::FindBay(std::string_view id) const {
-  for (size_t i = 0; i < bays.size(); ++i) {
-    if (bays[i].id == id) return static_cast<int>(i);
-  }
-  return -1;
-}
+}  // namespace
+
+int RoadMap::FindNode(std::string_view id) const { return IndexOf(nodes, id); }
+int RoadMap::FindRoad(std::string_view id) const { return IndexOf(roads, id); }
+int RoadMap::FindLot(std::string_view id) const { return IndexOf(lots, id); }
+int RoadMap::FindBay(std::string_view id) const { return IndexOf(bays, id); }
 
 float RoadMap::RoadHalfWidth(const MapRoad& road) const { return road.lanes * road.laneWidth; }
 
