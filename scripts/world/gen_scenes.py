@@ -60,6 +60,12 @@ class Map:
         self.roads = {r["id"]: r for r in self.data.get("roads", [])}
         self.bays = {b["id"]: b for b in self.data.get("bays", [])}
 
+    def occupied_bays(self):
+        """Bays the map itself fills with a parked car."""
+        cars = [tuple(p["at"]) for p in self.data.get("props", []) if p.get("kind") == "parked_car"]
+        return {b["id"] for b in self.bays.values()
+                if any(math.hypot(b["at"][0] - x, b["at"][1] - z) < 1.0 for x, z in cars)}
+
     def lanes(self, road):
         return road.get("lanes", 1)
 
@@ -315,7 +321,10 @@ class LevelWriter:
                      components=[{"type": "MeshRenderer", "mesh": "box",
                                   "material": {"color": [r2(0.3 + 0.1 * (i % 3)), 0.3, 0.35, 1]}},
                                  {"type": "BoxCollider"}])]})
+        occupied = self.map.occupied_bays() | set(level.get("parked", []))
         for (name, role, color), bay_id in zip(names, level["bays"]):
+            if bay_id in occupied:
+                raise SystemExit(f"gen_scenes: level {self.n} parks in bay {bay_id}, which holds a parked car")
             bay = self.map.bays[bay_id]
             width, length = bay.get("size", [2.8, 5.5])
             yaw = bay["heading"] + (180 if style == "reverse" else 0)
@@ -324,9 +333,9 @@ class LevelWriter:
             (self.registry["Pickpoints"] if role == "pick" else self.registry["DropPoints"]).append(path)
             self.distance_to(x, z)
             if role == "pick":
-                # The valet's customers wait out of the car's way: behind the bay, or on the
-                # kerb side of a parallel spot.
-                lx, lz = (-(width * 0.5 + 1.5), 0) if style == "parallel" else (0, length * 0.5 + 1.5)
+                # The valet's customers wait out of the car's way: beyond the stop line, or on
+                # the kerb side of a parallel spot, which is the car's right, its handle side.
+                lx, lz = (width * 0.5 + 1.5, 0) if style == "parallel" else (0, length * 0.5 + 1.5)
                 h = math.radians(bay["heading"])
                 rx = x + lx * math.cos(h) + lz * math.sin(h)
                 rz = z - lx * math.sin(h) + lz * math.cos(h)
