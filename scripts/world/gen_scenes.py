@@ -39,6 +39,12 @@ HOOKS = {
 
 ASSETS = None  # set from --assets
 
+# A car parked in a bay (the level's own and the map's), the widest car of the range, and the
+# gap a customer needs to walk between them to a handle.
+PARKED_CAR_WIDTH = 1.9
+WIDEST_CAR = 2.0
+HANDLE_GAP = 0.8
+
 REWARD_BANDS = [(70, 100, 60), (40, 69, 30), (0, 39, 10)]  # percent of time left, coins
 
 ROW_NAMES = {1: "South Street", 2: "Market Avenue", 3: "Harbour Avenue", 4: "North Street"}
@@ -332,6 +338,18 @@ class LevelWriter:
             path = self.zone(name, x, z, yaw if style != "reverse" else bay["heading"], width, length, role, color)
             (self.registry["Pickpoints"] if role == "pick" else self.registry["DropPoints"]).append(path)
             self.distance_to(x, z)
+            if role == "pick" and style != "parallel":
+                # The customers walk to the handles on the car's right: a parked car there
+                # leaves them too narrow a gap (a car centred in the bay, the widest there is).
+                facing = math.radians(bay["heading"] + (180 if style == "reverse" else 0))
+                right = (math.cos(facing), -math.sin(facing))
+                for other in occupied:
+                    ox, oz = self.map.bays[other]["at"]
+                    beside = (ox - x) * right[0] + (oz - z) * right[1]
+                    along = abs((ox - x) * right[1] - (oz - z) * right[0])
+                    if 0 < beside and along < 1 and beside - WIDEST_CAR / 2 - PARKED_CAR_WIDTH / 2 < HANDLE_GAP:
+                        raise SystemExit(f"gen_scenes: level {self.n} picks up in bay {bay_id}, whose handle side "
+                                         f"bay {other} holds a parked car: the customers cannot reach the car")
             if role == "pick":
                 # The valet's customers wait out of the car's way: beyond the stop line, or on
                 # the kerb side of a parallel spot, which is the car's right, its handle side.

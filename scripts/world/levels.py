@@ -94,7 +94,7 @@ NIGHT_CITY = [
 
 NIGHT_LOT = [
     dict(kind="park", spawn=("Gate-GateJoin", 0.2, +1), bays=["F4", "F11"], style="forward", time="2:10"),
-    dict(kind="park", spawn=("Gate-GateJoin", 0.2, +1), bays=["T6", "F1"], style="forward", time="2:00"),
+    dict(kind="park", spawn=("Gate-GateJoin", 0.2, +1), bays=["T8", "F1"], style="forward", time="2:00"),
     dict(kind="park", spawn=("Gate-GateJoin", 0.2, +1), bays=["T11", "T2"], style="forward", time="1:55"),
     dict(kind="park", spawn=("Gate-GateJoin", 0.2, +1), bays=["R7", "R3"], style="reverse", time="2:15"),
     dict(kind="park", spawn=("Gate-GateJoin", 0.2, +1), bays=["R12", "R6"], style="reverse", time="2:05"),
