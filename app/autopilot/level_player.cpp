@@ -315,6 +315,7 @@ void LevelPlayer::DriveToObjective() {
   if (body && body->isKinematic()) {
     // Held by the game (a zone completing, passengers boarding, the phone): wait.
     session_.pad().QueueDrive(session_.backend(), {});
+    if (lotPath_) parkedInLot_ = lotHeld_ = true;  // in the bay: the way on starts by backing out
     return;
   }
   const size_t levelIndex = static_cast<size_t>(level_ - 1);

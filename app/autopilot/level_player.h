@@ -96,6 +96,7 @@ class LevelPlayer {
   Pose lotStart_;
   size_t lotBackOut_ = 0;
   bool parkedInLot_ = false;
+  bool lotHeld_ = false;  // the zone held the car since the path was planned: it is done
   long lotArrived_ = -1;
   DriveTuning tuning_;
 };

@@ -97,6 +97,7 @@ bool LevelPlayer::PlanInLot(const vehicles::VehicleControl& car, const engine::V
   lotStart_ = from;
   lotBackOut_ = 0;
   lotArrived_ = -1;
+  lotHeld_ = false;
   route_ = lotPath_->points;
   waypoint_ = 0;
   return true;
@@ -148,7 +149,7 @@ vehicles::DriveInput LevelPlayer::DriveInLot(const CarState& state) {
     const bool filling = registry && registry->isFixParking;
     if (lotArrived_ < 0 || filling) lotArrived_ = frames_;
     parkedInLot_ = true;
-    if ((frames_ - lotArrived_) * session_.options().frameTime > kMarkRetrySeconds) objective_ = nullptr;
+    if (!lotHeld_ && (frames_ - lotArrived_) * session_.options().frameTime > kMarkRetrySeconds) objective_ = nullptr;
   }
   return command.input;
 }

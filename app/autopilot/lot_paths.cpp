@@ -8,11 +8,13 @@ namespace autopilot {
 
 namespace {
 constexpr float kTwoPi = 6.283185307179586f;
-constexpr float kBackOutStep = 1.5f;
-constexpr float kBackOutMargin = 0.05f;
+constexpr float kBackOutStep = 1.5f;     // backing out is tried in steps of this
+constexpr float kBackOutMargin = 0.05f;  // backing out the way the car came in: a hair is enough
 constexpr float kAisleStep = 3.0f;    // between the places on the aisles tried for the turn in
 constexpr float kAisleReach = 45.0f;  // the farthest of them from the bay
-constexpr int kAisleBackSteps = 3;  // backing out the way the car came in: a hair is enough
+constexpr float kSideViaBefore[] = {10.0f, 14.0f, 18.0f};  // how far before the way into a bay
+constexpr float kSideViaAside[] = {3.5f, -3.5f, 6.0f, -6.0f};  // and beside it, the places tried
+constexpr int kAisleBackSteps = 6;       // the most steps backed out before going by the aisles
 
 engine::Vec3 Flat(engine::Vec3 v) {
   v.y = 0;
@@ -202,6 +204,26 @@ std::optional<LotPath> PlanLotPath(const Pose& car, const Pose& stop, const std:
       if (AddTurnIn(path, from, {target - axis * run, axis}, target, run, outline, solids, tuning)) return path;
     }
   }
+  // Else by way of a place beside the way into the bay, facing along it: out to one side and
+  // back in (from a bay to another of the same row, say).
+  for (int back = 0; back <= std::min(backSteps, kAisleBackSteps) && backOut(back, path); ++back) {
+    const Pose from{Flat(car.position) - heading * (back * kBackOutStep), heading};
+    const engine::Vec3 side{axis.z, 0, -axis.x};
+    for (const float run : runs) {
+      const Pose entry{target - axis * run, axis};
+      for (const float before : kSideViaBefore) {
+        for (const float aside : kSideViaAside) {
+          const Pose via{entry.position - axis * before + side * aside, axis};
+          path.points.clear();
+          path.speeds.clear();
+          if (AddTurnIn(path, from, via, via.position, 0, outline, solids, tuning) &&
+              AddTurnIn(path, via, entry, target, run, outline, solids, tuning)) {
+            return path;
+          }
+        }
+      }
+    }
+  }
   if (!aisles) return std::nullopt;
   // Else by way of a place on the aisles, the nearest to the bay first: with a clear turn onto
   // them from where the car stands, or else along the aisles themselves.
@@ -221,6 +243,11 @@ std::optional<LotPath> PlanLotPath(const Pose& car, const Pose& stop, const std:
           path.points.clear();
           path.speeds.clear();
           if (alongAisles) {
+            // The way onto the aisles is steered straight at their first point: it must clear.
+            if (!PathClears(Straight(from.position, lanes.front(), tuning.step), from.position, heading, outline,
+                            solids, tuning.margin)) {
+              break;
+            }
             path.points.assign(lanes.begin(), lanes.begin() + static_cast<long>(i) + 1);
             path.speeds.assign(path.points.size(), tuning.cruise);
           } else if (!AddTurnIn(path, from, via, at, 0, outline, solids, tuning)) {
