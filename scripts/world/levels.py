@@ -12,6 +12,8 @@ Kinds:
   park    valet work in the lot: park in bay 1 (a customer gets in), then in bay 2 (out).
 Options: traffic (cars), time (m:ss, 0 for none), cones (obstacle stretches: (place, count)),
 parked (lot bays with a parked car), tutorial (the tips of day level 1).
+gen_scenes.py refuses a park level that uses a bay holding a parked car (the level's or the
+map's), or picks up in a bay with a parked car on its handle side (the car's right).
 """
 
 # --- day: the city, from the first drive to the rush hour.
