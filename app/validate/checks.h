@@ -2,6 +2,7 @@
 // The groups of checks `curbside validate` runs. Each loaded scene is kept, unawakened, so the
 // level checks can read its records and follow its references.
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -56,6 +57,9 @@ void CheckLevelRecords(const LoadedScene& scene, Faults& faults, PlayableLevels&
 // The level buttons of a selection scene.
 void CollectLevelButtons(const LoadedScene& scene, std::vector<LevelButton>& buttons);
 void CheckLevelButtons(const std::vector<LevelButton>& buttons, const PlayableLevels& playable, Faults& faults);
+
+// A problem when an instruction names a colour ("the blue marker") its target is not drawn in.
+std::optional<std::string> InstructionColourFault(const std::string& instruction, engine::GameObject& target);
 
 // "Levels/Level3/Spawn".
 std::string PathOf(const engine::GameObject& object);

@@ -105,8 +105,12 @@ void CheckLevel(const KRT_GameController& controller, size_t index, const Networ
   if (!level.LevelObject) faults.Add(file, where, "has no level root (LevelObject)");
   if (level.Objectives.empty()) faults.Add(file, where, "has no objectives");
   for (size_t i = 0; i < level.Objectives.size(); ++i) {
-    if (level.Objectives[i].Instruction.empty()) {
+    const Objectives_Info& objective = level.Objectives[i];
+    if (objective.Instruction.empty()) {
       faults.Add(file, where, fmt::format("objective {} has an empty instruction", i + 1));
+    } else if (engine::GameObject* target = objective.FinishPoint.get()) {
+      if (std::optional<std::string> fault = InstructionColourFault(objective.Instruction, *target))
+        faults.Add(file, where, fmt::format("objective {}: {}", i + 1, *fault));
     }
   }
   if (level.isTimeBased && level.Minutes * 60 + level.Seconds < 1) faults.Add(file, where, "countdown is under 1 s");

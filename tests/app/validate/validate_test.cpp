@@ -84,6 +84,7 @@ TEST_F(ValidateTest, EverySeededFaultGetsItsLine) {
     Component(Entry(s, "Levels/Level2/Traffic"), "TrafficSystem")["carTemplate"] = "NoCar";
     Json& levels = Component(Entry(s, "GameController"), "KRT_GameController")["Levels"];
     levels[2]["PrimaryPlayer"]["SpawnPoint"] = nullptr;  // level 3
+    levels[3]["Objectives"][1]["Instruction"] = "Drop them at the Green marker.";  // level 4's is blue
     levels[4]["Objectives"][1]["Instruction"] = "";      // level 5
     levels[5]["isTimeBased"] = true;                     // level 6
     levels[5]["Minutes"] = 0;
@@ -93,6 +94,8 @@ TEST_F(ValidateTest, EverySeededFaultGetsItsLine) {
     levels.erase(levels.size() - 1);                                 // no level 30 for its button
     Entry(s, "Levels/Level4/Spawn")["position"] = {-120, 0, -80};    // inside a block
     Entry(s, "Levels/Level9/Finish")["position"] = {2000, 0, 2000};  // far off the lanes
+    for (const char* part : {"Pad", "Flag"})  // level 2's instruction names a green flag
+      Component(Entry(s, std::string("Levels/Level2/Finish/") + part), "MeshRenderer")["material"]["color"] = {0.8, 0.1, 0.1, 1};
   });
   Edit("prefabs/TrafficCar.json", [](Json& t) { t["components"][3]["speeed"] = 4; });
   Edit("scenes/GamePlayNight.json",
@@ -110,6 +113,8 @@ TEST_F(ValidateTest, EverySeededFaultGetsItsLine) {
       "prefabs/TrafficCar.json: TrafficCar: AIVehicle: unknown field \"speeed\"",
       "scenes/GamePlay.json: GameController: level 3: has no spawn point",
       "scenes/GamePlay.json: Levels/Level4/Spawn: spawn point of level 4 is off the road and the lot",
+      "scenes/GamePlay.json: GameController: level 2: objective 1: instruction names green but Levels/Level2/Finish is drawn red",
+      "scenes/GamePlay.json: GameController: level 4: objective 2: instruction names green but Levels/Level4/DropOff1 is drawn blue",
       "scenes/GamePlay.json: GameController: level 5: objective 2 has an empty instruction",
       "scenes/GamePlay.json: GameController: level 6: countdown is under 1 s",
       "scenes/GamePlay.json: GameController: level 7: reward bands overlap at 70 %",
