@@ -32,6 +32,7 @@ struct LevelButton {
   std::string path;
   std::string scene;  // the gameplay scene it loads
   int level = 0;
+  std::string label;  // the text the button shows
 };
 
 // Names in the build list that have no scene file.

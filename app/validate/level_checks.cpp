@@ -1,6 +1,7 @@
 // Level records of the gameplay scenes, and the level buttons that start them.
 #include <spdlog/fmt/fmt.h>
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <memory>
 #include <optional>
@@ -156,8 +157,10 @@ void Buttons(const LoadedScene& scene, const engine::Ref<engine::GameObject>& pa
   CollectShown(*panel, objects);
   int position = 0;
   for (engine::GameObject* object : objects) {
-    if (object->GetComponent<engine::Button>())
-      buttons.push_back({scene.file, PathOf(*object), target, firstLevel + position++});
+    if (object->GetComponent<engine::Button>()) {
+      const auto* text = object->GetComponent<engine::Text>();
+      buttons.push_back({scene.file, PathOf(*object), target, firstLevel + position++, text ? text->text : ""});
+    }
   }
 }
 
@@ -217,6 +220,11 @@ void CheckLevelButtons(const std::vector<LevelButton>& buttons, const PlayableLe
     if (!exists) {
       faults.Add(button.file, button.path,
                  fmt::format("starts level {} of {}, which has no such level", button.level, button.scene));
+    }
+    int shown = 0;
+    const auto [end, error] = std::from_chars(button.label.data(), button.label.data() + button.label.size(), shown);
+    if (error == std::errc() && end == button.label.data() + button.label.size() && shown != button.level) {
+      faults.Add(button.file, button.path, fmt::format("is labelled {} but starts level {}", shown, button.level));
     }
   }
 }

@@ -100,6 +100,8 @@ TEST_F(ValidateTest, EverySeededFaultGetsItsLine) {
   Edit("prefabs/TrafficCar.json", [](Json& t) { t["components"][3]["speeed"] = 4; });
   Edit("scenes/GamePlayNight.json",
        [](Json& s) { Component(Entry(s, "Player"), "Animator")["controller"] = "no_such_controller"; });
+  Edit("scenes/LevelSelection.json",
+       [](Json& s) { Component(Entry(s, "Canvas/Panels/DayParking/2"), "Text")["text"] = "2"; });
   Edit("maps/city.json", [](Json& m) { m["roads"].push_back({{"id", "A1-Z9"}, {"from", "A1"}, {"to", "Z9"}}); });
 
   const std::string out = Run();
@@ -122,6 +124,7 @@ TEST_F(ValidateTest, EverySeededFaultGetsItsLine) {
       "scenes/GamePlay.json: Levels/Level9/Finish: cannot be reached along the lanes from the spawn of level 9",
       "scenes/GamePlay.json: GameController: PlayableLevels is 30 but only 29 levels are defined",
       "scenes/LevelSelection.json: Canvas/Panels/DayParking/15: starts level 30 of GamePlay, which has no such level",
+      "scenes/LevelSelection.json: Canvas/Panels/DayParking/2: is labelled 2 but starts level 17",
       "maps/city.json: roads[33] \"A1-Z9\": ends at unknown node \"Z9\"; skipped",
   };
   for (const char* line : expected) EXPECT_NE(out.find(line), std::string::npos) << "missing: " << line << "\n" << out;
