@@ -1,9 +1,9 @@
 // The level player in a parking lot: into a bay along its axis after a wide turn (down the
 // whole cone lane where there is one), out of it by backing straight out, then on.
 #include <algorithm>
-#include <utility>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <utility>
 
 #include "autopilot/level_player.h"
 #include "gameplay/game_objects.h"
@@ -17,7 +17,7 @@ constexpr float kBackOutLimit = 24;   // the longest cone lane and a car's lengt
 constexpr float kBackOutSpeed = 2.5f;
 constexpr float kLaneSide = 2.3f;     // solids this close beside the way in line it (a cone lane)
 constexpr float kLaneLength = 30.0f;  // and this far back from the stop
-constexpr float kLookAhead = 1.2f;
+constexpr float kLookAhead = 1.2f;    // metres: the turns into bays are followed closely
 constexpr float kRadToDeg = 57.29577951308232f;
 constexpr float kMarkRetrySeconds = 1.5f;  // at rest on the stop, the mark untouched: try again
 
