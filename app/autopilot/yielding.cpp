@@ -21,8 +21,8 @@ engine::Vec3 Flat(engine::Vec3 v) {
 }
 
 struct OnPath {
-  float along = 0;  // metres along the path to the point's place on it
-  float side = 1e9f;  // metres from the path
+  float along = 0;     // metres along the path to the point's place on it
+  float side = 1e9f;   // metres from the path
   bool ahead = false;  // not behind the path's start
 };
 
@@ -56,6 +56,23 @@ float InTheWay(const std::vector<engine::Vec3>& path, const engine::Vec3& centre
     }
   }
   return nearest;
+}
+
+engine::Vec3 Heading(const OtherCar& car) {
+  const engine::Vec3 forward = Flat(car.forward);
+  return glm::length(forward) > 1e-3f ? glm::normalize(forward) : engine::Vec3{0, 0, 1};
+}
+
+// The way the path runs `along` metres from its start.
+engine::Vec3 DirectionAt(const std::vector<engine::Vec3>& path, float along) {
+  float walked = 0;
+  for (size_t i = 0; i + 1 < path.size(); ++i) {
+    const engine::Vec3 leg = Flat(path[i + 1] - path[i]);
+    const float length = glm::length(leg);
+    walked += length;
+    if ((walked >= along || i + 2 == path.size()) && length > 1e-3f) return leg / length;
+  }
+  return {0, 0, 0};
 }
 
 // Behind the path's start, on the line of its first leg: a car following this one.
@@ -96,25 +113,12 @@ float TrafficSpeedLimit(const std::vector<engine::Vec3>& path, const std::vector
   for (const OtherCar& other : traffic) {
     const engine::Vec3 at = Flat(other.position);
     if (glm::length(at - path.front()) > 60) continue;
-    engine::Vec3 heading = Flat(other.forward);
-    heading = glm::length(heading) > 1e-3f ? glm::normalize(heading) : engine::Vec3{0, 0, 1};
+    const engine::Vec3 heading = Heading(other);
     const engine::Vec3 velocity = Flat(other.velocity);
     // On the way now: keep the gap, following it if it drives on along the path.
     const float now = InTheWay(path, at, heading);
     if (now >= 0) {
-      const OnPath on = Project(path, at);
-      // Its speed along the path near where it is.
-      engine::Vec3 along{0, 0, 0};
-      float walked = 0;
-      for (size_t i = 0; i + 1 < path.size(); ++i) {
-        const float length = glm::length(Flat(path[i + 1] - path[i]));
-        if (walked + length >= on.along || i + 2 == path.size()) {
-          along = length > 1e-3f ? Flat(path[i + 1] - path[i]) / length : along;
-          break;
-        }
-        walked += length;
-      }
-      limit = std::min(limit, StopShortOf(now, glm::dot(velocity, along)));
+      limit = std::min(limit, StopShortOf(now, glm::dot(velocity, DirectionAt(path, Project(path, at).along))));
       continue;
     }
     // Not on the way yet: carried forward along its motion, does it come onto it? A car
@@ -137,9 +141,7 @@ bool TrafficBehind(const engine::Vec3& position, const engine::Vec3& forward, co
   const engine::Vec3 back = -glm::normalize(Flat(forward));
   const std::vector<engine::Vec3> path{Flat(position), Flat(position) + back * (distance + kGap)};
   for (const OtherCar& other : traffic) {
-    engine::Vec3 heading = Flat(other.forward);
-    heading = glm::length(heading) > 1e-3f ? glm::normalize(heading) : engine::Vec3{0, 0, 1};
-    if (InTheWay(path, Flat(other.position), heading) >= 0) return true;
+    if (InTheWay(path, Flat(other.position), Heading(other)) >= 0) return true;
   }
   return false;
 }
