@@ -24,6 +24,25 @@ float HeadingError(const engine::Vec3& forward, const engine::Vec3& to) {
 }
 }  // namespace
 
+Aim AimPoint(const CarState& car, const std::vector<engine::Vec3>& route, size_t waypoint, const DriveTuning& tuning) {
+  if (waypoint == 0 || waypoint >= route.size()) return {route[std::min(waypoint, route.size() - 1)], waypoint};
+  const engine::Vec3 from = Flat(route[waypoint - 1]);
+  const engine::Vec3 leg = Flat(route[waypoint]) - from;
+  const float length = glm::length(leg);
+  if (length < 0.01f) return {route[waypoint], waypoint};
+  const float along = std::clamp(glm::dot(Flat(car.position) - from, leg) / length, 0.0f, length);
+  float ahead = tuning.lookAhead + 0.3f * std::max(car.speed, 0.0f);
+  engine::Vec3 at = from + leg * (along / length);
+  for (size_t i = waypoint; i < route.size(); ++i) {
+    const engine::Vec3 next = Flat(route[i]) - at;
+    const float left = glm::length(next);
+    if (left >= ahead) return {at + next * (ahead / left), i};
+    ahead -= left;
+    at = Flat(route[i]);
+  }
+  return {route.back(), route.size() - 1};
+}
+
 DriveCommand Drive(const CarState& car, const std::vector<engine::Vec3>& route, size_t waypoint,
                    const DriveTuning& tuning, float limit) {
   DriveCommand command;
@@ -33,10 +52,16 @@ DriveCommand Drive(const CarState& car, const std::vector<engine::Vec3>& route, 
     return command;
   }
   waypoint = std::min(waypoint, route.size() - 1);
-  // Passed waypoints (within reach, or behind the car on the way to the next) are done.
-  // (A waypoint is passed close by, so a detour around an obstacle is really driven.)
+  // Passed waypoints are done: within reach, or left behind close by on the way to the next
+  // (the car follows the legs between them, so a detour around an obstacle is still driven).
+  // The last before the goal, where the run-in to a zone starts, is always reached.
   const float reach = std::min(tuning.lookAhead, 2.0f);
-  while (waypoint + 1 < route.size() && glm::length(Flat(route[waypoint] - car.position)) < reach) ++waypoint;
+  const auto passed = [&](size_t i) {
+    const float off = glm::length(Flat(route[i] - car.position));
+    return off < reach || (i + 2 < route.size() && off < 8 &&
+                           glm::dot(Flat(route[i + 1] - route[i]), Flat(car.position - route[i])) > 0);
+  };
+  while (waypoint + 1 < route.size() && passed(waypoint)) ++waypoint;
   command.waypoint = waypoint;
   const engine::Vec3 goal = route.back();
   const engine::Vec3 toGoal = Flat(goal - car.position);
@@ -56,7 +81,7 @@ DriveCommand Drive(const CarState& car, const std::vector<engine::Vec3>& route, 
     return command;
   }
 
-  const engine::Vec3 aim = Flat(route[waypoint] - car.position);
+  const engine::Vec3 aim = Flat(AimPoint(car, route, waypoint, tuning).point - car.position);
   const float error = HeadingError(forward, aim);
   const float steerLock = std::max(car.maxSteerAngle, 1.0f);
   // Close to a goal behind or beside the car, back up and turn the other way.

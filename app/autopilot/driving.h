@@ -21,7 +21,7 @@ struct DriveTuning {
   float cruise = 12;         // top speed on a straight
   float braking = 5;         // deceleration planned for the stop, below what the brakes give
   float arrive = 0.35f;      // the goal is reached within this distance
-  float lookAhead = 4;       // steering aims this far along the route
+  float lookAhead = 3;       // steering aims this far along the route, and more with speed
   float cornerSpeed = 4.5f;  // through a right-angle turn
 };
 
@@ -30,6 +30,17 @@ struct DriveCommand {
   bool arrived = false;      // at rest on the goal
   size_t waypoint = 0;       // the route point aimed at
 };
+
+// Where the steering aims: a point ahead along the route from the car's place on the leg it
+// drives (`waypoint` is that leg's end), so the car keeps to the lane line instead of
+// cutting across toward a far waypoint; after a turn that would leave it by the centre line
+// for a whole block. Before the first leg, the waypoint itself. `next` is the first route
+// point past the aim.
+struct Aim {
+  engine::Vec3 point;
+  size_t next = 0;
+};
+Aim AimPoint(const CarState& car, const std::vector<engine::Vec3>& route, size_t waypoint, const DriveTuning& tuning);
 
 // `route` is the remaining route (the last point is the goal); `waypoint` the point aimed at
 // in the previous frame. `limit` caps the speed (traffic ahead gives 0).

@@ -7,6 +7,7 @@
 #include <optional>
 #include <glm/geometric.hpp>
 
+#include "autopilot/yielding.h"
 #include "engine/core/scene_io.h"
 #include "gameplay/car_markers.h"
 #include "gameplay/game_objects.h"
@@ -66,36 +67,18 @@ engine::Vec3 Flat(engine::Vec3 v) {
   return v;
 }
 
-// Traffic close ahead in the car's path, or about to cross it: the speed to keep (0 to stop
-// and let it pass). Both cars are carried forward at their velocities for two seconds.
-float TrafficLimit(const vehicles::VehicleControl& car, const std::vector<engine::Ref<vehicles::AIVehicle>>& traffic,
-                   float cruise) {
-  const engine::Vec3 at = Flat(car.transform().position());
-  const engine::Vec3 forward = glm::normalize(Flat(car.transform().forward()));
-  const float speed = std::max(car.ForwardSpeed(), 2.0f);  // even from rest, look where we go
-  float limit = cruise;
+// The traffic as a player sees it: where each car is, which way it faces, how it moves.
+std::vector<OtherCar> SeenTraffic(const std::vector<engine::Ref<vehicles::AIVehicle>>& traffic) {
+  std::vector<OtherCar> seen;
   for (const auto& ref : traffic) {
     const vehicles::AIVehicle* other = ref.get();
     if (!other || !other->gameObject().activeInHierarchy() || other->vehicleStatus != vehicles::VehicleStatus::AI) continue;
-    const engine::Vec3 there = Flat(other->transform().position());
-    const engine::Vec3 gap = there - at;
-    if (glm::length(gap) > 40) continue;
-    const float ahead = glm::dot(gap, forward);
-    const float side = glm::length(gap - forward * ahead);
-    if (ahead > 0 && side < 3.5f && ahead < 18) limit = std::min(limit, std::max(0.0f, (ahead - 7) * 0.8f));
     const vehicles::VehicleControl* driven = other->control();
     const engine::Rigidbody* body = driven ? driven->body() : nullptr;
-    const engine::Vec3 velocity = body ? Flat(body->velocity()) : engine::Vec3{0, 0, 0};
-    for (float t = 0.25f; t <= 2.0f; t += 0.25f) {
-      const engine::Vec3 mine = at + forward * (speed * t);
-      const engine::Vec3 theirs = there + velocity * t;
-      if (glm::length(mine - theirs) < 4.0f && glm::dot(theirs - at, forward) > 0) {
-        limit = std::min(limit, t < 1.0f ? 0.0f : 3.0f);
-        break;
-      }
-    }
+    seen.push_back({other->transform().position(), other->transform().forward(),
+                    body ? body->velocity() : engine::Vec3{0, 0, 0}});
   }
-  return limit;
+  return seen;
 }
 
 std::vector<engine::Vec3> ObstaclePositions() {
@@ -104,12 +87,15 @@ std::vector<engine::Vec3> ObstaclePositions() {
   return positions;
 }
 
-// The passengers waiting to be picked up: shown, not walking, not aboard.
+// The passengers waiting to be picked up: shown, not walking, not aboard. Once the first
+// ride is over (its pick-up and drop-off done), its riders stand where they were dropped and
+// wait for no one.
 std::vector<engine::Vec3> WaitingPassengers() {
   std::vector<engine::Vec3> waiting;
   const GameObjects* registry = GameObjects::Instance.get();
   if (!registry) return waiting;
   for (const auto* list : {&registry->passengers, &registry->SecondPickPassengers}) {
+    if (list == &registry->passengers && registry->ParkingCounter >= 2) continue;
     for (const auto& rider : *list) {
       if (rider && rider->activeInHierarchy() && !rider->transform().parent()) waiting.push_back(rider->transform().position());
     }
@@ -350,6 +336,7 @@ void LevelPlayer::DriveToObjective() {
   if (objective_.get() != point) {
     objective_ = point;
     const engine::Vec3 from = car->transform().position();
+    planner_.Avoid(ObstaclePositions());
     if (zone) {
       const engine::Vec3 centre = zone->transform().position();
       engine::Vec3 axis = Flat(mark ? mark->transform().position() - centre : engine::Vec3{0, 0, 0});
@@ -390,6 +377,7 @@ void LevelPlayer::DriveToObjective() {
     if (!lotPath_) {
       const std::vector<engine::Vec3> obstacles = ObstaclePositions();
       AvoidObstacles(route_, from, obstacles, kObstacleHit, kObstacleClearance);
+      route_.insert(route_.begin(), from);  // the first leg starts where the car is
     }
     waypoint_ = 0;
   }
@@ -420,11 +408,16 @@ void LevelPlayer::DriveToObjective() {
     session_.pad().QueueDrive(session_.backend(), input);
     return;
   }
-  const DriveCommand command = Drive(state, route_, waypoint_, tuning_, TrafficLimit(*car, traffic_, tuning_.cruise));
+  const std::vector<OtherCar> seen = SeenTraffic(traffic_);
+  const Aim aim = AimPoint(state, route_, waypoint_, tuning_);
+  const std::vector<engine::Vec3> ahead = PathAhead(state.position, aim.point, route_, aim.next, 45);
+  const DriveCommand command = Drive(state, route_, waypoint_, tuning_, TrafficSpeedLimit(ahead, seen, tuning_.cruise));
   waypoint_ = command.waypoint;
   const bool pushing = std::abs(command.input.throttle) > 0.3f && command.input.brake == 0;
   stuckFrames_ = pushing && std::abs(state.speed) < 0.3f ? stuckFrames_ + 1 : 0;
-  if (stuckFrames_ > 150) {
+  // Backing off a kerb is put off while a car stands close behind.
+  const bool backing = command.input.throttle > 0;
+  if (stuckFrames_ > 150 && !(backing && TrafficBehind(state.position, state.forward, seen, 4))) {
     stuckFrames_ = 0;
     recoverFrames_ = 70;
     recovery_ = {};

@@ -87,7 +87,7 @@ class LaneGraphRoute final : public RoutePlanner {
                                  const engine::Vec3& goal) override {
     const world::RoadNetwork* network = world::RoadNetwork::At(from);
     if (!network) return straight_.Plan(from, heading, via, goal);
-    const world::LaneRoute lanes = network->Route(from, via ? *via : goal, heading);
+    const world::LaneRoute lanes = network->Route(from, via ? *via : goal, heading, avoid_);
     if (!lanes.found || lanes.points.empty()) return straight_.Plan(from, heading, via, goal);
     std::vector<engine::Vec3> route = lanes.points;
     AddFinalApproach(route, route.back(), via, goal);

@@ -3,6 +3,7 @@
 // plane, the last one being the goal. The straight planner serves open ground (the lots, the
 // test scenes); a lane-graph router takes its place where the scene has roads.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/math.h"
@@ -16,6 +17,12 @@ class RoutePlanner {
   // (when set) is a point the car must pass on the way, such as a precise-stop mark.
   virtual std::vector<engine::Vec3> Plan(const engine::Vec3& from, const engine::Vec3& heading, const engine::Vec3* via,
                                          const engine::Vec3& goal) = 0;
+  // Obstacles (ground-plane points) whose lanes later plans keep off where another way leads
+  // there: a cone stretch on one lane of a wide road is passed in the next lane.
+  void Avoid(std::vector<engine::Vec3> obstacles) { avoid_ = std::move(obstacles); }
+
+ protected:
+  std::vector<engine::Vec3> avoid_;
 };
 
 class StraightRoute final : public RoutePlanner {

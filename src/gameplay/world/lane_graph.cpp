@@ -9,6 +9,9 @@ namespace world {
 
 namespace {
 
+constexpr float kBlockedLane = 1.75f;  // an avoided point this near a lane's line is on it
+constexpr float kBlockedCost = 1000;   // metres a blocked lane counts extra
+
 engine::Vec3 At(engine::Vec2 p) { return {p.x, 0, p.y}; }
 
 // A turn as a quadratic curve through the junction, sampled so cars follow it smoothly.
@@ -159,7 +162,7 @@ int LaneGraph::NearestEdge(const engine::Vec3& position, float maxDistance, engi
   return best;
 }
 
-std::vector<float> LaneGraph::Distances(int start) const {
+std::vector<float> LaneGraph::Distances(int start, const std::vector<float>* extra) const {
   // Dijkstra over edges: the cost of reaching an edge's end.
   std::vector<float> cost(edges_.size(), std::numeric_limits<float>::infinity());
   using Item = std::pair<float, int>;
@@ -171,7 +174,7 @@ std::vector<float> LaneGraph::Distances(int start) const {
     open.pop();
     if (c > cost[edge]) continue;
     for (int next : points_[edges_[edge].to].out) {
-      const float nc = c + edges_[next].length;
+      const float nc = c + edges_[next].length + (extra ? (*extra)[next] : 0.0f);
       if (nc < cost[next]) {
         cost[next] = nc;
         open.push({nc, next});
@@ -187,7 +190,8 @@ bool LaneGraph::Reaches(int from, int to) const {
   return std::isfinite(Distances(from)[to]);
 }
 
-LaneRoute LaneGraph::Route(const engine::Vec3& from, const engine::Vec3& to, float snap, engine::Vec3 heading) const {
+LaneRoute LaneGraph::Route(const engine::Vec3& from, const engine::Vec3& to, float snap, engine::Vec3 heading,
+                           const std::vector<engine::Vec3>& avoid) const {
   LaneRoute route;
   const int start = NearestEdge(from, snap, heading);
   const int goal = NearestEdge(to, snap);
@@ -199,8 +203,17 @@ LaneRoute LaneGraph::Route(const engine::Vec3& from, const engine::Vec3& to, flo
   if (start == goal && goalAlong >= startAlong) {
     chain.push_back(start);
   } else {
+    // A lane with something in the way costs as much as a long detour.
+    std::vector<float> extra(edges_.size(), 0.0f);
+    for (const engine::Vec3& point : avoid) {
+      for (int lane : laneEdges_) {
+        engine::Vec3 off = ClosestOnEdge(lane, point) - point;
+        off.y = 0;
+        if (glm::length(off) < kBlockedLane) extra[lane] = kBlockedCost;
+      }
+    }
     // Walk back from the goal along the cheapest predecessors.
-    const std::vector<float> cost = Distances(start);
+    const std::vector<float> cost = Distances(start, &extra);
     if (!std::isfinite(cost[goal])) return route;
     std::vector<std::vector<int>> incoming(points_.size());
     for (size_t e = 0; e < edges_.size(); ++e) incoming[edges_[e].to].push_back(static_cast<int>(e));
@@ -209,7 +222,7 @@ LaneRoute LaneGraph::Route(const engine::Vec3& from, const engine::Vec3& to, flo
     while (at != start) {
       int previous = -1;
       for (int in : incoming[edges_[at].from]) {
-        if (std::isfinite(cost[in]) && std::abs(cost[in] + edges_[at].length - cost[at]) < 1e-3f * (1 + cost[at]) &&
+        if (std::isfinite(cost[in]) && std::abs(cost[in] + edges_[at].length + extra[at] - cost[at]) < 1e-3f * (1 + cost[at]) &&
             (previous < 0 || cost[in] < cost[previous])) {
           previous = in;
         }

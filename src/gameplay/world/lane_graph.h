@@ -48,15 +48,18 @@ class LaneGraph {
 
   // Shortest drive along the lanes from a position to a target, both snapped to their nearest
   // lanes within `snap` metres. Not found when either is off the lanes or no way leads there.
+  // Lanes with one of the `avoid` points on them are taken only when there is no other way.
   LaneRoute Route(const engine::Vec3& from, const engine::Vec3& to, float snap = 15,
-                  engine::Vec3 heading = {0, 0, 0}) const;
+                  engine::Vec3 heading = {0, 0, 0}, const std::vector<engine::Vec3>& avoid = {}) const;
   // True when some drive leads from edge `from` onto edge `to`.
   bool Reaches(int from, int to) const;
 
  private:
   int AddPoint(const engine::Vec3& position);
   int AddEdge(int from, int to, int road, int junction, std::vector<engine::Vec3> shape);
-  std::vector<float> Distances(int start) const;
+  // Cost of reaching each edge's end from edge `start`, each edge costing its length plus its
+  // `extra` (when given).
+  std::vector<float> Distances(int start, const std::vector<float>* extra = nullptr) const;
 
   std::vector<LanePoint> points_;
   std::vector<LaneEdge> edges_;

@@ -26,8 +26,9 @@ class RoadNetwork : public engine::Behaviour {
   const RoadMap& roadMap() const { return roadMap_; }
   const LaneGraph& lanes() const { return lanes_; }
   // A drive along the lanes, for the autopilot and the validator (see LaneGraph::Route).
-  LaneRoute Route(const engine::Vec3& from, const engine::Vec3& to, engine::Vec3 heading = {0, 0, 0}) const {
-    return lanes_.Route(from, to, 20, heading);  // bays lie up to 20 m off the aisles
+  LaneRoute Route(const engine::Vec3& from, const engine::Vec3& to, engine::Vec3 heading = {0, 0, 0},
+                  const std::vector<engine::Vec3>& avoid = {}) const {
+    return lanes_.Route(from, to, 20, heading, avoid);  // bays lie up to 20 m off the aisles
   }
 
   void Awake() override;

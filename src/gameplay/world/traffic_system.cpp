@@ -2,6 +2,7 @@
 
 #include <spdlog/fmt/fmt.h>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "packs/vehicles/vehicle_control.h"
@@ -17,6 +18,9 @@ namespace {
 constexpr float kTurnLookahead = 14;  // metres before a lane's end where the turn is asked for
 constexpr float kStuckSeconds = 20;
 constexpr float kClearPast = 6;  // metres into its new lane before a car leaves the junction
+constexpr std::array<float, 2> kLeadIns = {5, 10};  // metres into the new lane, steered for after a turn
+constexpr float kPlayerArrival = 3;   // seconds: a player due at a junction this soon is let through first
+constexpr float kPlayerTopSpeed = 60;  // metres per second; a faster move is a jump
 }  // namespace
 
 uint64_t TrafficSystem::NextRandom() {
@@ -83,6 +87,7 @@ bool TrafficSystem::PlaceCar(Car& car, bool visibleOk) {
   const engine::Vec3 player = PlayerPosition();
   for (int attempt = 0; attempt < 24; ++attempt) {
     const int edge = laneEdges[RandomBelow(static_cast<int>(laneEdges.size()))];
+    if (Closed(edge)) continue;
     const LaneEdge& e = lanes.edges()[edge];
     const float share = 0.2f + 0.6f * static_cast<float>(RandomBelow(1000)) / 1000.0f;
     const engine::Vec3 at = e.shape.front() + (e.shape.back() - e.shape.front()) * share;
@@ -116,6 +121,7 @@ void TrafficSystem::Release(Car& car) {
     if (holders_[car.junction] == self) holders_[car.junction] = -1;
   }
   car.junction = -1;
+  if (car.driver) car.driver->sensorHalfWidth = car.sideRays;
 }
 
 void TrafficSystem::Start() {
@@ -127,6 +133,7 @@ void TrafficSystem::Start() {
     return;
   }
   holders_.assign(network->roadMap().nodes.size(), -1);
+  CloseBlockedLanes();
   const int wanted = std::clamp(density, 0, 200);
   cars_.reserve(static_cast<size_t>(wanted));
   for (int i = 0; i < wanted; ++i) {
@@ -142,13 +149,65 @@ void TrafficSystem::Start() {
     driver->vehicleStatus = vehicles::VehicleStatus::AI;
     driver->cruiseSpeed = cruiseSpeed;
     driver->sensorIgnoresStatic = true;
-    cars_.push_back({driver, -1, -1, {}, 0});
+    cars_.push_back({driver, -1, -1, {}, 0, driver->sensorHalfWidth});
     if (!PlaceCar(cars_.back(), false)) {
       engine::Destroy(object);
       cars_.pop_back();
       break;  // the map has no more room out of sight
     }
   }
+}
+
+int TrafficSystem::ExitLane(int turn) const {
+  const LaneGraph& lanes = network->lanes();
+  int lane = -1;
+  for (int candidate : lanes.points()[lanes.edges()[turn].to].out) {
+    if (lanes.edges()[candidate].road >= 0) lane = candidate;
+  }
+  return lane;
+}
+
+bool TrafficSystem::Closed(int edge) const {
+  return edge >= 0 && edge < static_cast<int>(closed_.size()) && closed_[edge];
+}
+
+void TrafficSystem::CloseBlockedLanes() {
+  // A level's obstacles (cones) stand on the lanes; the map's buildings and props are the
+  // network's own and stand off them. A car sent down a lane with cones on it would run into
+  // them and block the lane for good, so those lanes are closed to traffic.
+  const LaneGraph& lanes = network->lanes();
+  closed_.assign(lanes.edges().size(), false);
+  const engine::Transform& city = network->transform();
+  for (const engine::Collider* collider : engine::FindObjectsOfType<engine::Collider>()) {
+    if (collider->isTrigger || collider->attachedRigidbody()) continue;
+    const engine::Transform* up = &collider->transform();
+    while (up && up != &city) up = up->parent();
+    if (up) continue;
+    const engine::Vec3 at = collider->transform().position();
+    for (int edge : lanes.laneEdges()) {
+      engine::Vec3 off = lanes.ClosestOnEdge(edge, at) - at;
+      off.y = 0;
+      const float halfLane = network->roadMap().roads[lanes.edges()[edge].road].laneWidth * 0.5f;
+      if (glm::length(off) < halfLane) closed_[edge] = true;
+    }
+  }
+}
+
+bool TrafficSystem::PlayerAtJunction(int node) const {
+  // The player's car counts as inside while it is in or at the junction, and while it is
+  // driving in and will be there before a car turning in now is through. Without the second,
+  // a car would turn across an oncoming player who is already too close to stop.
+  const engine::Vec2 centre = network->roadMap().nodes[node].at;
+  const float reach = network->roadMap().JunctionHalfSize(node) + 4;
+  const engine::Vec3 toCentre{centre.x - playerAt_.x, 0, centre.y - playerAt_.z};
+  if (std::abs(toCentre.x) < reach && std::abs(toCentre.z) < reach) return true;
+  const float distance = glm::length(toCentre);
+  const float closing = glm::dot(playerVelocity_, toCentre) / std::max(distance, 1e-3f);
+  if (closing < 1) return false;
+  // Heading for the junction, not past it on a road beside it.
+  const float miss = std::abs(playerVelocity_.x * toCentre.z - playerVelocity_.z * toCentre.x) /
+                     std::max(glm::length(playerVelocity_), 1e-3f);
+  return miss < reach && (distance - reach) / closing < kPlayerArrival;
 }
 
 void TrafficSystem::Plan(size_t index) {
@@ -163,28 +222,24 @@ void TrafficSystem::Plan(size_t index) {
     past.y = 0;
     engine::Vec3 dir = lane.shape.back() - lane.shape.front();
     dir.y = 0;
-    if (driver.route.size() <= 1 && glm::dot(past, glm::normalize(dir)) > kClearPast) Release(car);
+    if (driver.route.size() <= 1 + kLeadIns.size() && glm::dot(past, glm::normalize(dir)) > kClearPast) Release(car);
     return;
   }
   engine::Vec3 toEnd = lane.shape.back() - position;
   toEnd.y = 0;
   if (glm::length(toEnd) > kTurnLookahead) return;
-  const std::vector<int>& turns = lanes.points()[lane.to].out;
+  // The turns that lead onto an open lane.
+  std::vector<int>& turns = turns_;
+  turns.clear();
+  for (int candidate : lanes.points()[lane.to].out) {
+    if (!Closed(ExitLane(candidate))) turns.push_back(candidate);
+  }
   if (turns.empty()) return;  // the car stops at the lane's end
   const int turn = turns[RandomBelow(static_cast<int>(turns.size()))];
   const LaneEdge& t = lanes.edges()[turn];
   if (t.junction >= 0 && holders_[t.junction] >= 0) return;  // yield: someone is inside
-  if (t.junction >= 0) {
-    // The player's car counts as inside too while it is in or at the junction.
-    const engine::Vec2 centre = network->roadMap().nodes[t.junction].at;
-    const float reach = network->roadMap().JunctionHalfSize(t.junction) + 4;
-    if (std::abs(playerAt_.x - centre.x) < reach && std::abs(playerAt_.z - centre.y) < reach) return;
-  }
-  const std::vector<int>& next = lanes.points()[t.to].out;
-  int nextLane = -1;
-  for (int candidate : next) {
-    if (lanes.edges()[candidate].road >= 0) nextLane = candidate;
-  }
+  if (t.junction >= 0 && PlayerAtJunction(t.junction)) return;
+  const int nextLane = ExitLane(turn);
   if (nextLane < 0) return;
   // Enter only when the way out is clear, so no car is left standing in the junction.
   const LaneEdge& exit = lanes.edges()[nextLane];
@@ -192,9 +247,19 @@ void TrafficSystem::Plan(size_t index) {
   if (!SpotIsFree(exit.shape.front() + exitDir * 4.0f, 5, static_cast<int>(index))) return;
   if (t.junction >= 0) holders_[t.junction] = static_cast<int>(index);
   car.junction = t.junction;
+  // Through the junction the car looks along its middle only: its side rays would stop it for
+  // the cars waiting at the corners it turns past, and those wait for it.
+  if (t.junction >= 0) driver.sensorHalfWidth = 0;
   const LaneEdge& out = lanes.edges()[nextLane];
   driver.route.clear();
   driver.route.insert(driver.route.end(), t.shape.begin(), t.shape.end());
+  // Points a little way down the new lane bring the car back onto its line soon after a
+  // tight turn; aimed straight at the lane's far end, it would run on beside the line (over
+  // it, after a sharp right) for half a block.
+  const engine::Vec3 outDir = glm::normalize(out.shape.back() - out.shape.front());
+  for (const float metres : kLeadIns) {
+    if (metres < out.length) driver.route.push_back(out.shape.front() + outDir * metres);
+  }
   driver.route.push_back(out.shape.back());
   driver.holdAtEnd = true;
   car.lane = nextLane;
@@ -205,6 +270,10 @@ void TrafficSystem::FixedUpdate() {
   if (!network || !network->built()) return;
   const float dt = engine::Time::fixedDeltaTime();
   const engine::Vec3 player = PlayerPosition();
+  // The player's velocity from its last two positions; a jump (getting in, a new level) is no
+  // motion.
+  engine::Vec3 moved{player.x - playerAt_.x, 0, player.z - playerAt_.z};
+  playerVelocity_ = glm::length(moved) < kPlayerTopSpeed * dt ? moved / dt : engine::Vec3{0, 0, 0};
   playerAt_ = player;
   for (size_t i = 0; i < cars_.size(); ++i) {
     Car& car = cars_[i];

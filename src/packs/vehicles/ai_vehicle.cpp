@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "packs/vehicles/input_controller.h"
 #include "packs/vehicles/vehicle_control.h"
@@ -13,6 +14,9 @@ namespace vehicles {
 namespace {
 constexpr float kRadToDeg = 57.29577951308232f;
 constexpr int kSenseEvery = 3;  // steps between obstacle rays
+constexpr float kAimAhead = 3.5f;  // metres along the route the steering aims, and more with speed
+constexpr float kAimAheadPerSpeed = 0.15f;
+constexpr float kOffLeg = 6;  // metres off the current leg: the route is a new one
 }
 
 VehicleControl* AIVehicle::control() const {
@@ -21,16 +25,15 @@ VehicleControl* AIVehicle::control() const {
   return control_.get();
 }
 
-float AIVehicle::ObstacleAhead() const {
-  const engine::Vec3 forward = transform().forward();
+float AIVehicle::RayAhead(engine::Vec3 origin, const engine::Vec3& forward) const {
+  const engine::Vec3 start = origin;
   engine::RaycastHit hit;
-  engine::Vec3 origin = transform().position();
   float reach = sensorLength;
   // Static colliders block the ray, so look past them by starting again beyond each one.
   for (int tries = 0; tries < 4; ++tries) {
     if (!engine::Physics::Raycast(origin, forward, reach, hit, &gameObject())) return -1;
     if (!sensorIgnoresStatic || (hit.collider && hit.collider->attachedRigidbody())) {
-      return glm::length(hit.point - transform().position());
+      return glm::length(hit.point - start);
     }
     const float skipped = hit.distance + 0.5f;
     reach -= skipped;
@@ -38,6 +41,24 @@ float AIVehicle::ObstacleAhead() const {
     origin = origin + forward * skipped;
   }
   return -1;
+}
+
+float AIVehicle::ObstacleAhead() const {
+  const engine::Vec3 centre = transform().position();
+  // Along the way the car is steering, not where its nose points: halfway through a turn the
+  // nose points at the cars waiting at the corner, which are not in the way.
+  const engine::Vec3 along = heading_.has_value() ? *heading_ : transform().forward();
+  float nearest = RayAhead(centre, along);
+  // A car that stands only half in the lane is missed by the middle ray: one more along each
+  // side of the car.
+  if (sensorHalfWidth > 0) {
+    const engine::Vec3 right = engine::Vec3{along.z, 0, -along.x} * sensorHalfWidth;
+    for (const engine::Vec3& side : {centre - right, centre + right}) {
+      const float seen = RayAhead(side, along);
+      if (seen >= 0 && (nearest < 0 || seen < nearest)) nearest = seen;
+    }
+  }
+  return nearest;
 }
 
 float AIVehicle::SensedObstacle(float forwardSpeed) {
@@ -122,6 +143,7 @@ void AIVehicle::DriveRoute(VehicleControl& car) {
   auto flat = [&](const engine::Vec3& p) { return engine::Vec3{p.x - position.x, 0, p.z - position.z}; };
   // Drop the points already reached, but keep the last one while holding at it.
   while (route.size() > (holdAtEnd ? 1u : 0u) && glm::length(flat(route.front())) < waypointRadius) {
+    legStart_ = route.front();
     route.erase(route.begin());
   }
   if (route.empty()) {
@@ -135,7 +157,33 @@ void AIVehicle::DriveRoute(VehicleControl& car) {
     desired = std::min(desired, std::max(0.0f, (left - 1.0f) * 0.7f));
     if (route.size() == 1 && left < waypointRadius) desired = 0;
   }
-  SteerToward(car, flat(route.front()), desired);
+  SteerToward(car, flat(RouteAim(position, car.ForwardSpeed())), desired);
+}
+
+engine::Vec3 AIVehicle::RouteAim(const engine::Vec3& position, float speed) const {
+  // The car keeps to the line from the point it last reached to the next one: it steers for
+  // a point a little ahead along the route from its place on that line. Aimed at the next
+  // point itself, a car that came out of a turn off its lane line would run on beside the
+  // line for half a block (over it into the oncoming lane, after a sharp right).
+  const auto flat = [](engine::Vec3 p) { return engine::Vec3{p.x, 0, p.z}; };
+  if (!legStart_) return route.front();
+  const engine::Vec3 from = flat(*legStart_);
+  const engine::Vec3 leg = flat(route.front()) - from;
+  const float length = glm::length(leg);
+  if (length < 0.01f) return route.front();
+  const float along = glm::dot(flat(position) - from, leg) / length;
+  // A route handed over afresh (a car placed elsewhere) does not start at the last point.
+  if (glm::length(flat(position) - from - leg * (along / length)) > kOffLeg) return route.front();
+  engine::Vec3 at = from + leg * (std::clamp(along, 0.0f, length) / length);
+  float ahead = kAimAhead + kAimAheadPerSpeed * std::max(speed, 0.0f);
+  for (const engine::Vec3& point : route) {
+    const engine::Vec3 next = flat(point) - at;
+    const float left = glm::length(next);
+    if (left >= ahead) return at + next * (ahead / left);
+    ahead -= left;
+    at = flat(point);
+  }
+  return route.back();
 }
 
 void AIVehicle::SteerToward(VehicleControl& car, engine::Vec3 toTarget, float desired) {
@@ -149,6 +197,8 @@ void AIVehicle::SteerToward(VehicleControl& car, engine::Vec3 toTarget, float de
   const float steer = std::clamp(error / std::max(car.maxSteerAngle, 1.0f), -1.0f, 1.0f);
 
   if (std::abs(error) > 45) desired = std::min(desired, cruiseSpeed * 0.5f);  // slow in sharp turns
+  const engine::Vec3 way{toTarget.x, 0, toTarget.z};
+  heading_ = glm::length(way) > 0.5f ? std::optional<engine::Vec3>(glm::normalize(way)) : std::nullopt;
   const float speed = car.ForwardSpeed();
   const float obstacle = SensedObstacle(speed);
   if (obstacle >= 0) {

@@ -2,6 +2,7 @@
 // Who drives a car. At AI it follows its route (or, without one, its waypoint loop) at a
 // steady speed, keeps its lane and slows, then stops, behind whatever is ahead; at Player it
 // takes the input controller's driving input; empty cars hold still.
+#include <optional>
 #include <vector>
 
 #include "platform/behaviour.h"
@@ -24,6 +25,7 @@ class AIVehicle : public engine::Behaviour {
   float sensorLength = 14;  // looks this far ahead for obstacles
   float stopDistance = 4;   // gap kept to the obstacle ahead
   bool sensorIgnoresStatic = false;  // brake for moving things only, not walls and posts
+  float sensorHalfWidth = 0.9f;      // side rays this far left and right of the middle one (0: none)
   // A route of points, driven in order and dropped once reached; while it holds points the
   // waypoint loop is not used. With holdAtEnd the car comes to a stop at the last point.
   std::vector<engine::Vec3> route;
@@ -36,19 +38,29 @@ class AIVehicle : public engine::Behaviour {
   // reading less the distance driven since (an obstacle is then seen two steps late at most).
   float SensedObstacle(float forwardSpeed);
 
-  void OnEnable() override { sensing_ = false; }
+  void OnEnable() override {
+    sensing_ = false;
+    heading_.reset();
+    legStart_.reset();
+  }
   void FixedUpdate() override;
 
  private:
   void DriveWaypoints(VehicleControl& control);
   void DriveRoute(VehicleControl& control);
   void SteerToward(VehicleControl& control, engine::Vec3 toTarget, float desired);
+  // Where a car on its route steers for.
+  engine::Vec3 RouteAim(const engine::Vec3& position, float speed) const;
+  // Distance along `forward` from `origin` to the first thing the sensor heeds.
+  float RayAhead(engine::Vec3 origin, const engine::Vec3& forward) const;
   // Looked up once and kept: FixedUpdate runs for every car on every step.
   mutable engine::Ref<VehicleControl> control_;
   std::vector<engine::Transform*> resolvedWaypoints_;  // this step's live waypoints; keeps its capacity
   bool sensing_ = false;                               // a reading of this drive exists
   float lastObstacle_ = -1;
   int stepsToSense_ = 0;  // steps until the next ray
+  std::optional<engine::Vec3> legStart_;  // the route point reached last
+  std::optional<engine::Vec3> heading_;  // toward the point steered for, on the ground; the sensor looks along it
 };
 
 }  // namespace vehicles

@@ -50,6 +50,7 @@ void RegisterVehicleTypes() {
       .Field("sensorLength", &AIVehicle::sensorLength)
       .Field("stopDistance", &AIVehicle::stopDistance)
       .Field("sensorIgnoresStatic", &AIVehicle::sensorIgnoresStatic)
+      .Field("sensorHalfWidth", &AIVehicle::sensorHalfWidth)
       .Field("route", &AIVehicle::route)
       .Field("holdAtEnd", &AIVehicle::holdAtEnd)
       .Order(-10);

@@ -63,6 +63,25 @@ TEST(AutopilotDriving, TakesARightAngleTurnWithoutOvershootingTheCorner) {
   EXPECT_LT(glm::length(car.state.position - route.back()), 1.5f);
 }
 
+TEST(AutopilotDriving, KeepsToTheLaneLineAfterATurn) {
+  // Up a street, right at the corner, then a long block along x: steering straight for the
+  // block's far end would leave the car beside the line (by the centre line) for most of it.
+  ModelCar car;
+  const std::vector<engine::Vec3> route = {{0, 0, 30}, {60, 0, 30}};
+  size_t waypoint = 0;
+  const autopilot::DriveTuning tuning;
+  float worst = 0;
+  for (int step = 0; step < 60 * 30; ++step) {
+    const auto command = autopilot::Drive(car.state, route, waypoint, tuning, 100);
+    if (command.arrived) break;
+    waypoint = command.waypoint;
+    car.Step(command.input, 1.0f / 60.0f);
+    if (car.state.position.x > 15 && car.state.position.x < 55) worst = std::max(worst, std::abs(car.state.position.z - 30));
+  }
+  EXPECT_GT(car.state.position.x, 55);
+  EXPECT_LT(worst, 0.5f);
+}
+
 TEST(AutopilotDriving, HoldsBackWhileTheWayIsBlocked) {
   ModelCar car;
   EXPECT_LT(DriveToEnd(car, {{0, 0, 30}}, 0), 0);  // traffic ahead all along: never arrives

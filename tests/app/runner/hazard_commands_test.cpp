@@ -78,9 +78,10 @@ TEST_F(HazardCommandsTest, AfterTheFifthBumpNeitherATaskNorTheCountdownDecidesTh
 }
 
 TEST_F(HazardCommandsTest, SteeringIntoTheTrafficCarLosesTheLevelWithItsReason) {
-  // Wait for the traffic car to turn up its lane on the right, then steer across into it.
+  // Wait for the traffic car to turn up its lane on the right and draw level, then steer
+  // across into its side (a car pulling out in front of it, it would brake for).
   const std::string script =
-      std::string(kStart) + "wait 4\ndrive 0.6 1\nwait 1\ndrive 0.6 0\nwait 3\ndrive 0 0 1\nwait 1\ndump game\n";
+      std::string(kStart) + "wait 5\ndrive 0.6 1\nwait 1\ndrive 0.6 0\nwait 3\ndrive 0 0 1\nwait 1\ndump game\n";
   ASSERT_EQ(Run(script), runner::ExitCode::Ok) << err_.str();
   EXPECT_EQ(LastReport()["GameManager"]["GameStatus"], "Loose");
   EXPECT_TRUE(log_.Contains(engine::LogLevel::Info, "Collided"));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "gameplay/world/world_fixture.h"
@@ -99,6 +101,71 @@ TEST_F(TrafficTest, TheSameSeedGivesTheSameTraffic) {
   bool differs = false;
   for (size_t i = 0; i < std::min(first.size(), other.size()); ++i) differs |= glm::length(first[i] - other[i]) > 1;
   EXPECT_TRUE(differs);
+}
+
+TEST_F(TrafficTest, ALaneWithConesOnItIsClosedToTraffic) {
+  // Cones down the middle of the cross street's northbound lane (x = 61.75), as a level puts
+  // them: cars sent down it would run into them and block the lane for good.
+  engine::Json extra = engine::Json::array();
+  std::vector<engine::Vec3> cones;
+  for (int i = 0; i < 4; ++i) {
+    cones.push_back({61.75f, 0, 45.0f + 10 * i});
+    extra.push_back({{"name", "Cone" + std::to_string(i + 1)},
+                     {"position", {cones.back().x, 0, cones.back().z}},
+                     {"components", {{{"type", "BoxCollider"}, {"size", {0.6, 1, 0.6}}, {"center", {0, 0.5, 0}}}}}});
+  }
+  WriteTown(8, 3, false, extra);
+  StartTown();
+  ASSERT_EQ(Traffic().CarCount(), 8);
+  std::vector<engine::Vec3> last = Positions();
+  std::vector<float> travelled(last.size(), 0);
+  float closest = 1e9f;
+  for (int frame = 0; frame < 60 * 60; ++frame) {
+    Frames(1);
+    const std::vector<engine::Vec3> now = Positions();
+    for (size_t i = 0; i < now.size(); ++i) {
+      travelled[i] += glm::length(now[i] - last[i]);
+      for (const engine::Vec3& cone : cones) closest = std::min(closest, glm::length(now[i] - cone));
+    }
+    last = now;
+  }
+  EXPECT_GT(closest, 3.0f);  // no car drove the lane with the cones
+  for (size_t i = 0; i < travelled.size(); ++i) EXPECT_GT(travelled[i], 150) << "car " << i << " hardly moved";
+}
+
+TEST_F(TrafficTest, NoCarTurnsIntoAJunctionThePlayersCarIsAboutToReach) {
+  // A stand-in for the player's car drives up the cross street at 12 m/s, again and again,
+  // through the junction at its north end (N, at 60,120); traffic must wait for it there.
+  engine::Json extra = engine::Json::array();
+  extra.push_back({{"name", "PlayersCar"}, {"tag", "Vehicle"}, {"position", {61.75, 0, 40}}});
+  WriteTown(8, 3, false, extra);
+  StartTown();
+  engine::GameObject* player = engine::GameObject::Find("PlayersCar");
+  ASSERT_NE(player, nullptr);
+  const world::RoadMap& map = Network().roadMap();
+  int north = -1;
+  for (size_t n = 0; n < map.nodes.size(); ++n) {
+    if (map.nodes[n].id == "N") north = static_cast<int>(n);
+  }
+  ASSERT_GE(north, 0);
+  const float half = map.JunctionHalfSize(north);
+  const auto inside = [&](const engine::Vec3& p) {
+    return std::abs(p.x - map.nodes[north].at.x) < half && std::abs(p.z - map.nodes[north].at.y) < half;
+  };
+  int passes = 0, shared = 0;
+  for (int frame = 0; frame < 60 * 120; ++frame) {
+    engine::Vec3 at = player->transform().position() + engine::Vec3{0, 0, 12.0f / 60};
+    if (at.z > 150) {
+      at.z = 40;  // round again
+      ++passes;
+    }
+    player->transform().set_position(at);
+    Frames(1);
+    if (!inside(player->transform().position())) continue;
+    for (const engine::Vec3& car : Positions()) shared += inside(car) ? 1 : 0;
+  }
+  EXPECT_GE(passes, 10);
+  EXPECT_EQ(shared, 0) << "frames a traffic car was in the junction with the player's car";
 }
 
 TEST_F(TrafficTest, ATemplateWithoutADriverIsReportedAndGivesNoTraffic) {

@@ -28,7 +28,8 @@ class WorldTest : public EngineTest {
     "props": [{"kind": "streetlight", "at": [30, -6]}]
   })";
 
-  void WriteTown(int density, int seed, bool night = false) {
+  // `extra` objects join the scene (cones, a stand-in for the player's car).
+  void WriteTown(int density, int seed, bool night = false, const engine::Json& extra = engine::Json::array()) {
     temp_.Write("assets/maps/town.json", kTown);
     temp_.Write("assets/prefabs/TrafficCar.json",
                 *engine::files::ReadAllText(std::string(CURBSIDE_ASSETS_DIR) + "/prefabs/TrafficCar.json"));
@@ -40,6 +41,7 @@ class WorldTest : public EngineTest {
     objects[1]["components"][0]["density"] = density;
     objects[1]["components"][0]["seed"] = seed;
     objects[1]["components"][0]["clearance"] = 0;
+    for (const engine::Json& object : extra) objects.push_back(object);
     WriteScene("Town", objects);
     WriteProject({"Town"});
   }

@@ -54,8 +54,12 @@ TEST_F(TrafficAiTest, FollowsItsWaypointLoopAtASteadySpeed) {
   EXPECT_GT(topSpeed, ai->cruiseSpeed - 0.5f);
 }
 
-TEST_F(TrafficAiTest, StopsBehindABlockedCarWithoutHittingIt) {
-  engine::GameObject* blocked = Car("Blocked", {0, 0, 30}, 0, VehicleStatus::EmptyOff);
+// A car stopped in the lane, or standing half in it: the traffic stops short and waits.
+class StopsBehindABlockedCar : public TrafficAiTest, public testing::WithParamInterface<float> {};
+
+TEST_P(StopsBehindABlockedCar, WithoutHittingIt) {
+  const float aside = GetParam();  // the blocked car's offset from the lane's line
+  engine::GameObject* blocked = Car("Blocked", {aside, 0, 30}, 0, VehicleStatus::EmptyOff);
   auto& crashes = *blocked->AddComponent<CrashLog>();
   engine::GameObject* car = Car("Traffic", {0, 0, 0}, 0, VehicleStatus::AI);
   car->GetComponent<AIVehicle>()->waypoints = Loop();
@@ -70,6 +74,14 @@ TEST_F(TrafficAiTest, StopsBehindABlockedCarWithoutHittingIt) {
   StepSeconds(4);
   EXPECT_GT(Speed(car), 5);
 }
+
+// Both bodies are 2 m wide: 1.3 m aside, the blocked car is out of the middle ray's way but
+// still 0.7 m into the other's path.
+INSTANTIATE_TEST_SUITE_P(Offsets, StopsBehindABlockedCar, testing::Values(0.0f, 1.3f, -1.3f),
+                         [](const testing::TestParamInfo<float>& info) {
+                           return info.param == 0 ? std::string("InLine")
+                                                  : info.param > 0 ? std::string("HalfOutRight") : std::string("HalfOutLeft");
+                         });
 
 // The ray runs every third step; between rays the driver goes by the last reading less the
 // distance it drove since. Whatever the speed and however late the obstacle shows up, it
