@@ -93,12 +93,13 @@ void AIVehicle::DriveWaypoints(VehicleControl& car) {
     car.SetInput(0, 0, 1, false);
     return;
   }
-  currentWaypoint = ((currentWaypoint % static_cast<int>(loop.size())) + static_cast<int>(loop.size())) %
-                    static_cast<int>(loop.size());
+  // Divisions only when the index is out of range: this runs for every car on every step.
+  const int count = static_cast<int>(loop.size());
+  if (currentWaypoint < 0 || currentWaypoint >= count) currentWaypoint = ((currentWaypoint % count) + count) % count;
   const engine::Vec3 position = transform().position();
   auto laneTarget = [&](int index) {
     const engine::Transform* to = loop[index];
-    const engine::Transform* from = loop[(index + loop.size() - 1) % loop.size()];
+    const engine::Transform* from = loop[index > 0 ? index - 1 : count - 1];
     engine::Vec3 along = to->position() - from->position();
     along.y = 0;
     if (glm::length(along) < 1e-4f) return to->position();
@@ -109,7 +110,7 @@ void AIVehicle::DriveWaypoints(VehicleControl& car) {
   engine::Vec3 toTarget = target - position;
   toTarget.y = 0;
   if (glm::length(toTarget) < waypointRadius) {
-    currentWaypoint = (currentWaypoint + 1) % static_cast<int>(loop.size());
+    currentWaypoint = currentWaypoint + 1 < count ? currentWaypoint + 1 : 0;
     target = laneTarget(currentWaypoint);
     toTarget = target - position;
     toTarget.y = 0;
