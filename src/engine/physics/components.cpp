@@ -111,7 +111,7 @@ void Rigidbody::set_angularVelocity(const Vec3& velocity) {
 
 Vec3 Rigidbody::position() const { return transform().position(); }
 
-float Rigidbody::yaw() const { return ground::YawOf(transform().rotation()); }
+float Rigidbody::yaw() const { return ground::YawOf(transform()); }
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
   if (isKinematic_) return;

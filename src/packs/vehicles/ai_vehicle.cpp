@@ -52,9 +52,12 @@ float AIVehicle::SensedObstacle(float forwardSpeed) {
   // After the first ray cars fall into step by where they stand, so the rays of a scene's
   // traffic do not all land on the same steps. Not by handle: slots are reused, and a scene
   // played again in the same process must give the same traffic.
-  const engine::Vec3 at = transform().position();
-  const int phase = static_cast<int>(std::fmod(std::fabs(std::floor(at.x) * 7.0f + std::floor(at.z) * 13.0f), kSenseEvery));
-  stepsToSense_ = sensing_ ? kSenseEvery - 1 : phase;
+  if (sensing_) {
+    stepsToSense_ = kSenseEvery - 1;
+  } else {
+    const engine::Vec3 at = transform().position();
+    stepsToSense_ = static_cast<int>(std::fmod(std::fabs(std::floor(at.x) * 7.0f + std::floor(at.z) * 13.0f), kSenseEvery));
+  }
   sensing_ = true;
   return lastObstacle_;
 }
@@ -141,8 +144,7 @@ void AIVehicle::DriveRoute(VehicleControl& car) {
 
 void AIVehicle::SteerToward(VehicleControl& car, engine::Vec3 toTarget, float desired) {
   // Steer by the signed angle between heading and target (positive: target to the right).
-  const engine::Vec3 forward = transform().forward();
-  const float heading = std::atan2(forward.x, forward.z);
+  const float heading = transform().forwardHeading();  // atan2 of forward, kept by the transform
   const float wanted = std::atan2(toTarget.x, toTarget.z);
   float error = (wanted - heading) * kRadToDeg;
   while (error > 180) error -= 360;
