@@ -2,6 +2,7 @@
 // The groups of checks `curbside validate` runs. Each loaded scene is kept, unawakened, so the
 // level checks can read its records and follow its references.
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +13,10 @@
 namespace engine {
 class Runtime;
 }
+namespace world {
+struct RoadMap;
+}
+struct Level_Data;
 
 namespace validate {
 
@@ -31,6 +36,7 @@ struct LevelButton {
   std::string path;
   std::string scene;  // the gameplay scene it loads
   int level = 0;
+  std::string label;  // the text the button shows
 };
 
 // Names in the build list that have no scene file.
@@ -53,9 +59,16 @@ void CheckAssetNames(const LoadedScene& scene, const Media& media, Faults& fault
 void CheckMaps(Faults& faults);
 // The level records of a gameplay scene; notes which of its levels can be played.
 void CheckLevelRecords(const LoadedScene& scene, Faults& faults, PlayableLevels& playable);
+// The zones of a parking level: nothing parked in them, and a way for a pick-up's customers to
+// the handles of a car parked in it.
+void CheckLotZones(const Level_Data& level, int number, const world::RoadMap& map, const std::string& file,
+                   Faults& faults);
 // The level buttons of a selection scene.
 void CollectLevelButtons(const LoadedScene& scene, std::vector<LevelButton>& buttons);
 void CheckLevelButtons(const std::vector<LevelButton>& buttons, const PlayableLevels& playable, Faults& faults);
+
+// A problem when an instruction names a colour ("the blue marker") its target is not drawn in.
+std::optional<std::string> InstructionColourFault(const std::string& instruction, engine::GameObject& target);
 
 // "Levels/Level3/Spawn".
 std::string PathOf(const engine::GameObject& object);
