@@ -167,6 +167,9 @@ class GameObject final : public Object {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Read by every behaviour on every step, so in line.
+inline Transform& Component::transform() const { return owner_->transform(); }
+
 // Creates an empty object in the active scene (or under parent).
 GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
 // Destroys at the end of the frame; a destroyed object's children go with it.

@@ -53,6 +53,9 @@ class Transform final : public Component {
   void SetPositionAndRotation(const Vec3& position, const Quat& rotation);
 
   Vec3 forward() const { return rotation() * math::kForward; }
+  // std::atan2(forward().x, forward().z): the heading about the up axis in radians, kept until
+  // the pose changes (physics and the drivers both read it on every step).
+  float forwardHeading() const;
   Vec3 right() const { return rotation() * math::kRight; }
   Vec3 up() const { return rotation() * math::kUp; }
 
@@ -94,6 +97,9 @@ class Transform final : public Component {
   mutable WorldPose world_;  // a child's world pose; unused on a root
   mutable bool stale_ = true;
   uint64_t version_ = 0;
+  mutable float heading_ = 0;
+  mutable uint64_t headingVersion_ = 0;
+  mutable bool headingKept_ = false;
 };
 
 }  // namespace engine

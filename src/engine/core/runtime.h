@@ -2,6 +2,7 @@
 // The runtime owns every scene object, runs the frame loop and the lifecycle hooks, and
 // carries out scene loads. The engine object (engine/engine.h) makes it and plugs the systems
 // in. Game code never sees it; it goes through src/platform/.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -88,6 +89,10 @@ class Runtime {
   const std::vector<std::string>& buildList() const { return buildList_; }
   void set_buildList(std::vector<std::string> names) { buildList_ = std::move(names); }
 
+  // Whether any behaviour (enabled or not) has the hook: the physics step skips the events of
+  // a kind nobody can hear.
+  bool AnyBehaviourHas(uint32_t hook) const;
+
   Scheduler& scheduler() { return scheduler_; }
   void AddSystem(FrameSystem* system) { systems_.push_back(system); }
   void RemoveSystem(FrameSystem* system);
@@ -137,6 +142,8 @@ class Runtime {
   std::vector<GameObject*> destroyedObjects_;
   std::vector<Component*> destroyedComponents_;
   long behaviourSequence_ = 0;
+  std::array<int, 32> hookCounts_{};  // behaviours per hook bit
+  void CountHooks(const Behaviour& behaviour, int delta);
 
   std::string activeSceneName_;
   int activeSceneId_ = 0;

@@ -1,6 +1,7 @@
 // The runtime's objects: creation, the created and enabled hooks, activation, parenting and
 // destruction.
 #include <algorithm>
+#include <bit>
 #include <spdlog/fmt/fmt.h>
 #include <unordered_set>
 
@@ -56,6 +57,7 @@ Component* Runtime::CreateComponent(GameObject& object, const TypeInfo& type) {
     behaviour->creationOrder_ = ++behaviourSequence_;
     behaviours_.push_back(behaviour);
     pendingStart_.push_back(behaviour);
+    CountHooks(*behaviour, 1);
     hookListsDirty_ = true;
   }
   return raw;
@@ -106,6 +108,16 @@ void PreOrder(GameObject& object, std::vector<GameObject*>& out) {
   for (Transform* child : object.transform().children()) PreOrder(child->gameObject(), out);
 }
 }  // namespace
+
+void Runtime::CountHooks(const Behaviour& behaviour, int delta) {
+  for (uint32_t hooks = behaviour.type().hooks; hooks != 0; hooks &= hooks - 1) {
+    hookCounts_[static_cast<size_t>(std::countr_zero(hooks))] += delta;
+  }
+}
+
+bool Runtime::AnyBehaviourHas(uint32_t hook) const {
+  return hook != 0 && hookCounts_[static_cast<size_t>(std::countr_zero(hook))] > 0;
+}
 
 void Runtime::SetActive(GameObject& object, bool active) {
   if (object.activeSelf_ == active) return;
@@ -251,6 +263,7 @@ void Runtime::DeleteComponent(Component* component) {
     scheduler_.Forget(*behaviour);
     std::erase(behaviours_, behaviour);
     std::erase(pendingStart_, behaviour);
+    CountHooks(*behaviour, -1);
     hookListsDirty_ = true;
   }
   for (FrameSystem* system : systems_) system->OnDestroying(*component);
@@ -269,7 +282,7 @@ void Runtime::DeleteObjects(const std::vector<GameObject*>& roots) {
       CallDisable(*behaviour);
       if (current->awakened_ && (behaviour->type().hooks & kHookOnDestroy)) behaviour->OnDestroy();
       scheduler_.Forget(*behaviour);
-      gone.insert(behaviour);
+      if (gone.insert(behaviour).second) CountHooks(*behaviour, -1);
     }
   }
   for (GameObject* current : tree) {

@@ -1,6 +1,7 @@
 #include "platform/transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/runtime.h"
 
@@ -75,6 +76,17 @@ void Transform::Changed() {
   if (stale_) return;
   stale_ = true;
   for (Transform* child : children_) child->Changed();
+}
+
+float Transform::forwardHeading() const {
+  const uint64_t version = poseVersion();
+  if (!headingKept_ || headingVersion_ != version) {
+    const Vec3 ahead = forward();
+    heading_ = std::atan2(ahead.x, ahead.z);
+    headingVersion_ = version;
+    headingKept_ = true;
+  }
+  return heading_;
 }
 
 void Transform::set_position(const Vec3& position) {

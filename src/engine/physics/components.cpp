@@ -87,38 +87,31 @@ void Rigidbody::set_isKinematic(bool kinematic) {
   if (PhysicsWorld* world = PhysicsWorld::Existing()) world->SetKinematic(*this, kinematic);
 }
 
-namespace {
-b2Body* Existing(const Rigidbody& body) {
-  PhysicsWorld* world = PhysicsWorld::Existing();
-  return world ? world->FindBody(body) : nullptr;
-}
-}  // namespace
-
+// The world clears body_ when it lets the body go, so it is read directly: the car controller
+// and the AI ask for it on every step.
 Vec3 Rigidbody::velocity() const {
-  const b2Body* body = Existing(*this);
-  if (!body) return {0, 0, 0};
-  const b2Vec2 v = body->GetLinearVelocity();
+  if (!body_) return {0, 0, 0};
+  const b2Vec2 v = body_->GetLinearVelocity();
   return {v.x, 0, v.y};
 }
 
 void Rigidbody::set_velocity(const Vec3& velocity) {
   if (isKinematic_) return;  // held bodies stay put
-  PhysicsWorld::Get().BodyOf(*this)->SetLinearVelocity(ground::ToPlane(velocity));
+  b2Body* body = body_ ? body_ : PhysicsWorld::Get().BodyOf(*this);
+  body->SetLinearVelocity(ground::ToPlane(velocity));
 }
 
-Vec3 Rigidbody::angularVelocity() const {
-  const b2Body* body = Existing(*this);
-  return {0, body ? -body->GetAngularVelocity() : 0.0f, 0};
-}
+Vec3 Rigidbody::angularVelocity() const { return {0, body_ ? -body_->GetAngularVelocity() : 0.0f, 0}; }
 
 void Rigidbody::set_angularVelocity(const Vec3& velocity) {
   if (isKinematic_) return;
-  PhysicsWorld::Get().BodyOf(*this)->SetAngularVelocity(-velocity.y);
+  b2Body* body = body_ ? body_ : PhysicsWorld::Get().BodyOf(*this);
+  body->SetAngularVelocity(-velocity.y);
 }
 
 Vec3 Rigidbody::position() const { return transform().position(); }
 
-float Rigidbody::yaw() const { return ground::YawOf(transform().rotation()); }
+float Rigidbody::yaw() const { return ground::YawOf(transform()); }
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
   if (isKinematic_) return;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/math.h"
+#include "platform/transform.h"
 
 namespace engine::ground {
 
@@ -22,6 +23,13 @@ inline float YawOf(const Quat& rotation) {
     return std::atan2(-right.z, right.x) / kDegToRad;
   }
   return std::atan2(forward.x, forward.z) / kDegToRad;
+}
+
+// The same for a transform, on its kept heading.
+inline float YawOf(const Transform& transform) {
+  const Vec3 forward = transform.forward();
+  if (std::abs(forward.x) < 1e-6f && std::abs(forward.z) < 1e-6f) return YawOf(transform.rotation());
+  return transform.forwardHeading() / kDegToRad;
 }
 
 inline float AngleFromYaw(float yawDegrees) { return -yawDegrees * kDegToRad; }

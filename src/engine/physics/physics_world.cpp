@@ -70,6 +70,8 @@ void NotifyTrigger(ContactPhase phase, Collider& receiver, Collider& other) {
   const uint32_t hook = phase == ContactPhase::Enter  ? kHookTriggerEnter
                         : phase == ContactPhase::Stay ? kHookTriggerStay
                                                       : kHookTriggerExit;
+  // Most stays have no listener anywhere in the scene: skip the walk over both objects.
+  if (!Runtime::Get().AnyBehaviourHas(hook)) return;
   const Handle otherHandle = other.GetHandle();
   for (Behaviour* behaviour : Listeners(receiver, hook)) {
     // A callback may destroy the other collider's object; it still exists until frame end.
@@ -82,6 +84,7 @@ void NotifyTrigger(ContactPhase phase, Collider& receiver, Collider& other) {
 
 void NotifyTrigger(ContactPhase phase, Collider2D& receiver, Collider2D& other) {
   const uint32_t hook = phase == ContactPhase::Enter ? kHookTriggerEnter2D : kHookTriggerExit2D;
+  if (!Runtime::Get().AnyBehaviourHas(hook)) return;
   for (Behaviour* behaviour : Listeners(receiver.gameObject(), hook)) {
     if (!CanHear(*behaviour)) continue;
     if (phase == ContactPhase::Enter) behaviour->OnTriggerEnter2D(other);
@@ -157,6 +160,7 @@ b2Body* PhysicsWorld::BodyOf(Rigidbody& rigidbody) {
   record.lastAngle = def.angle;
   const long sequence = ++nextSequence_;
   bodies_.emplace(sequence, record);
+  bodyListDirty_ = true;
   bodyIndex_[&rigidbody] = sequence;
   rigidbody.body_ = record.body;
   UpdateMass(record.body, rigidbody);
@@ -214,6 +218,7 @@ void PhysicsWorld::ForgetRigidbody(Rigidbody& rigidbody) {
   }
   BodyRecord record = bodies_.at(it->second);
   bodies_.erase(it->second);
+  bodyListDirty_ = true;
   bodyIndex_.erase(it);
   rigidbody.body_ = nullptr;
   for (auto& [sequence, collider] : colliders_) {
@@ -371,6 +376,7 @@ void PhysicsWorld::OnDestroying(Object& object) {
   auto it = bodyIndex_.find(rigidbody);
   world_.DestroyBody(bodies_.at(it->second).body);
   bodies_.erase(it->second);
+  bodyListDirty_ = true;
   bodyIndex_.erase(it);
   rigidbody->body_ = nullptr;
   for (auto& [sequence, record] : colliders_) {
@@ -389,9 +395,19 @@ void PhysicsWorld::OnDestroying(Object& object) {
 
 // Transforms that code left alone since the last sync are skipped on a cached pose; the
 // others are compared with a small tolerance, as always.
+const std::vector<PhysicsWorld::BodyRecord*>& PhysicsWorld::BodyList() {
+  if (bodyListDirty_) {
+    bodyList_.clear();
+    for (auto& [sequence, record] : bodies_) bodyList_.push_back(&record);
+    bodyListDirty_ = false;
+  }
+  return bodyList_;
+}
+
 void PhysicsWorld::SyncFromTransforms() {
   const Vec3 noCenter(0, 0, 0);
-  for (auto& [sequence, record] : bodies_) {
+  for (BodyRecord* entry : BodyList()) {
+    BodyRecord& record = *entry;
     // Box2D moves a kinematic body with a velocity; ours never get one, but stay safe.
     if (record.body->GetType() == b2_kinematicBody &&
         (record.body->GetLinearVelocity() != b2Vec2_zero || record.body->GetAngularVelocity() != 0)) {
@@ -400,7 +416,7 @@ void PhysicsWorld::SyncFromTransforms() {
     const Transform& transform = record.rigidbody->transform();
     if (record.pose.Matches(transform, noCenter)) continue;
     const b2Vec2 position = PlanePositionOf(transform);
-    const float yaw = ground::YawOf(transform.rotation());
+    const float yaw = ground::YawOf(transform);
     const float angle = ground::AngleFromYaw(yaw);
     if (Moved(position, record.lastPosition, angle, record.lastAngle)) {
       record.body->SetTransform(position, angle);
@@ -424,7 +440,7 @@ void PhysicsWorld::SyncFromTransforms() {
     const Transform& transform = record.collider->transform();
     if (record.pose.Matches(transform, record.collider->center)) continue;
     const b2Vec2 position = ground::ToPlane(record.collider->worldCenter());
-    const float angle = ground::AngleFromYaw(ground::YawOf(transform.rotation()));
+    const float angle = ground::AngleFromYaw(ground::YawOf(transform));
     if (Moved(position, record.lastPosition, angle, record.lastAngle)) {
       record.body->SetTransform(position, angle);
       record.lastPosition = position;
@@ -436,7 +452,8 @@ void PhysicsWorld::SyncFromTransforms() {
 }
 
 void PhysicsWorld::SyncToTransforms() {
-  for (auto& [sequence, record] : bodies_) {
+  for (BodyRecord* entry : BodyList()) {
+    BodyRecord& record = *entry;
     b2Body* body = record.body;
     if (!body->IsAwake()) continue;
     const b2Vec2 position = body->GetPosition();
@@ -446,10 +463,11 @@ void PhysicsWorld::SyncToTransforms() {
     const Quat rotation = transform.rotation();
     // The heading read last time still holds while nothing else touched the transform.
     const bool untouched = record.pose.Matches(transform, Vec3(0, 0, 0));
-    const float turn = ground::YawFromAngle(angle) - (untouched ? record.poseYaw : ground::YawOf(rotation));
+    const float turn = ground::YawFromAngle(angle) - (untouched ? record.poseYaw : ground::YawOf(transform));
     transform.SetPositionAndRotation(ground::FromPlane(position, transform.position().y),
                                      math::AngleAxis(turn, math::kUp) * rotation);
-    const float yaw = ground::YawOf(transform.rotation());
+    // Kept on the transform: the car's driver reads the same heading on the next step.
+    const float yaw = ground::YawOf(transform);
     record.lastPosition = position;
     record.lastAngle = ground::AngleFromYaw(yaw);
     record.pose.Store(transform, Vec3(0, 0, 0));
@@ -625,6 +643,7 @@ void PhysicsWorld::AddCandidate(ColliderRecord* a, ColliderRecord* b, std::vecto
 
 void PhysicsWorld::DeliverCollisions(const std::vector<PendingContact>& contacts) {
   for (const PendingContact& contact : contacts) {
+    if (!Runtime::Get().AnyBehaviourHas(kHookCollisionEnter)) return;  // a handler may add one
     for (int side = 0; side < 2; ++side) {
       Collider* self = ResolveAs<Collider>(side == 0 ? contact.a : contact.b);
       Collider* other = ResolveAs<Collider>(side == 0 ? contact.b : contact.a);

@@ -107,6 +107,8 @@ class PhysicsWorld final : public FrameSystem, private b2ContactListener {
   void DetachFixture(ColliderRecord& record);
   void UpdateMass(b2Body* body, const Rigidbody& rigidbody);
   void UpdateHeight(ColliderRecord& record);
+  // The records in creation order, as a flat list: the syncs walk it twice every step.
+  const std::vector<BodyRecord*>& BodyList();
   void SyncFromTransforms();
   void SyncToTransforms();
   void FindTriggerOverlaps(std::vector<TriggerChange>& changes);
@@ -144,6 +146,8 @@ class PhysicsWorld final : public FrameSystem, private b2ContactListener {
   // Set by anything that moves, adds, removes or retypes a body or fixture between steps.
   bool fixedPairsDirty_ = true;
   bool attachPending_ = false;
+  std::vector<BodyRecord*> bodyList_;
+  bool bodyListDirty_ = true;
   std::vector<ColliderRecord*> staticColliders_;  // the records that own a static body
   bool staticListDirty_ = true;
   long overlapPass_ = 0;

@@ -73,9 +73,12 @@ float AIVehicle::SensedObstacle(float forwardSpeed) {
   // After the first ray cars fall into step by where they stand, so the rays of a scene's
   // traffic do not all land on the same steps. Not by handle: slots are reused, and a scene
   // played again in the same process must give the same traffic.
-  const engine::Vec3 at = transform().position();
-  const int phase = static_cast<int>(std::fmod(std::fabs(std::floor(at.x) * 7.0f + std::floor(at.z) * 13.0f), kSenseEvery));
-  stepsToSense_ = sensing_ ? kSenseEvery - 1 : phase;
+  if (sensing_) {
+    stepsToSense_ = kSenseEvery - 1;
+  } else {
+    const engine::Vec3 at = transform().position();
+    stepsToSense_ = static_cast<int>(std::fmod(std::fabs(std::floor(at.x) * 7.0f + std::floor(at.z) * 13.0f), kSenseEvery));
+  }
   sensing_ = true;
   return lastObstacle_;
 }
@@ -114,12 +117,13 @@ void AIVehicle::DriveWaypoints(VehicleControl& car) {
     car.SetInput(0, 0, 1, false);
     return;
   }
-  currentWaypoint = ((currentWaypoint % static_cast<int>(loop.size())) + static_cast<int>(loop.size())) %
-                    static_cast<int>(loop.size());
+  // Divisions only when the index is out of range: this runs for every car on every step.
+  const int count = static_cast<int>(loop.size());
+  if (currentWaypoint < 0 || currentWaypoint >= count) currentWaypoint = ((currentWaypoint % count) + count) % count;
   const engine::Vec3 position = transform().position();
   auto laneTarget = [&](int index) {
     const engine::Transform* to = loop[index];
-    const engine::Transform* from = loop[(index + loop.size() - 1) % loop.size()];
+    const engine::Transform* from = loop[index > 0 ? index - 1 : count - 1];
     engine::Vec3 along = to->position() - from->position();
     along.y = 0;
     if (glm::length(along) < 1e-4f) return to->position();
@@ -130,7 +134,7 @@ void AIVehicle::DriveWaypoints(VehicleControl& car) {
   engine::Vec3 toTarget = target - position;
   toTarget.y = 0;
   if (glm::length(toTarget) < waypointRadius) {
-    currentWaypoint = (currentWaypoint + 1) % static_cast<int>(loop.size());
+    currentWaypoint = currentWaypoint + 1 < count ? currentWaypoint + 1 : 0;
     target = laneTarget(currentWaypoint);
     toTarget = target - position;
     toTarget.y = 0;
@@ -188,8 +192,7 @@ engine::Vec3 AIVehicle::RouteAim(const engine::Vec3& position, float speed) cons
 
 void AIVehicle::SteerToward(VehicleControl& car, engine::Vec3 toTarget, float desired) {
   // Steer by the signed angle between heading and target (positive: target to the right).
-  const engine::Vec3 forward = transform().forward();
-  const float heading = std::atan2(forward.x, forward.z);
+  const float heading = transform().forwardHeading();  // atan2 of forward, kept by the transform
   const float wanted = std::atan2(toTarget.x, toTarget.z);
   float error = (wanted - heading) * kRadToDeg;
   while (error > 180) error -= 360;

@@ -36,11 +36,21 @@ engine::Rigidbody* VehicleControl::body() const {
   return body_.get();
 }
 
+engine::Vec3 VehicleControl::FlatForward() const {
+  const engine::Transform& own = transform();
+  const uint64_t version = own.poseVersion();
+  if (!flatForwardKept_ || version != flatForwardVersion_) {
+    flatForward_ = glm::normalize(Flat(own.forward()));
+    flatForwardVersion_ = version;
+    flatForwardKept_ = true;
+  }
+  return flatForward_;
+}
+
 float VehicleControl::ForwardSpeed() const {
   const engine::Rigidbody* rigidbody = body();
   if (!rigidbody) return 0;
-  const engine::Vec3 forward = glm::normalize(Flat(transform().forward()));
-  return glm::dot(rigidbody->velocity(), forward);
+  return glm::dot(rigidbody->velocity(), FlatForward());
 }
 
 float VehicleControl::KilometresPerHour() const { return std::abs(ForwardSpeed()) * 3.6f; }
@@ -50,7 +60,7 @@ void VehicleControl::FixedUpdate() {
   // A held (kinematic) car ignores its input until it is released.
   if (!rigidbody || rigidbody->isKinematic()) return;
   const float dt = engine::Time::fixedDeltaTime();
-  const engine::Vec3 forward = glm::normalize(Flat(transform().forward()));
+  const engine::Vec3 forward = FlatForward();
   const engine::Vec3 right{forward.z, 0, -forward.x};
   const engine::Vec3 velocity = rigidbody->velocity();
   float speed = glm::dot(velocity, forward);

@@ -4,6 +4,8 @@
 // speed. Driving input comes from whoever drives the car (AIVehicle, for both the traffic
 // brain and the player's input). Without meshes of its own, the front end draws it as a body
 // with wheels that roll and steer, and lamps that follow the pedals.
+#include <cstdint>
+
 #include "platform/audio.h"
 #include "platform/behaviour.h"
 #include "platform/object.h"
@@ -55,8 +57,14 @@ class VehicleControl : public engine::Behaviour, public engine::ModelSource {
   float wheelRoll() const { return wheelRoll_; }
 
  private:
+  // The heading on the ground plane, unit length; kept while the transform has not changed
+  // (the driver and the controller both read it on every step).
+  engine::Vec3 FlatForward() const;
   float wheelRoll_ = 0;
   mutable engine::Ref<engine::Rigidbody> body_;  // looked up once and kept
+  mutable engine::Vec3 flatForward_{0, 0, 1};
+  mutable uint64_t flatForwardVersion_ = 0;
+  mutable bool flatForwardKept_ = false;
 };
 
 }  // namespace vehicles
