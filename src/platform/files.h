@@ -30,6 +30,9 @@ struct ReadResult {
   std::string reason;  // the OS reason when Unreadable or TooLarge
 };
 ReadResult ReadBounded(const std::string& path, std::size_t maxBytes);
+// ReadBounded of a regular file (following links), which tells Exists in the same open:
+// anything else (a folder, a pipe, a device) reads as Missing and is never waited on.
+ReadResult ReadRegularBounded(const std::string& path, std::size_t maxBytes);
 
 // Replaces the file atomically: a crash or a failure leaves either the old
 // content or the new one, never a mix. Creates the parent folder on demand.
