@@ -310,14 +310,15 @@ class Builder final : public LoadContext {
     }
     // The n-th entry of a type in this list edits the n-th component of that type the object
     // has (a template's), and adds one when it has fewer: an object may carry several.
-    std::map<const TypeInfo*, size_t> seen;
+    std::vector<std::pair<const TypeInfo*, size_t>> seen;  // a few types per object
     for (const Json& entry : list) {
       component_.clear();
-      if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+      const auto typeMember = entry.is_object() ? entry.find("type") : entry.end();
+      if (typeMember == entry.end() || !typeMember->is_string()) {
         Report("a component entry needs a \"type\" name; skipped");
         continue;
       }
-      const std::string typeName = entry["type"].get<std::string>();
+      const std::string& typeName = typeMember->get_ref<const std::string&>();
       const TypeInfo* type = Registry::Find(typeName);
       if (!type || !type->IsComponent()) {
         Report(fmt::format("unknown component type \"{}\"; skipped", typeName));
@@ -325,7 +326,9 @@ class Builder final : public LoadContext {
       }
       component_ = typeName;
       Component* component = nullptr;
-      size_t wanted = seen[type]++;
+      auto counted = std::find_if(seen.begin(), seen.end(), [type](const auto& item) { return item.first == type; });
+      if (counted == seen.end()) counted = seen.insert(seen.end(), {type, 0});
+      size_t wanted = counted->second++;
       for (const auto& existing : object.components()) {
         if (&existing->type() != type) continue;
         if (wanted == 0) {
