@@ -192,6 +192,7 @@ int main(int argc, char** argv) {
       {"allocations per frame, soak last min", soakValue("allocs_per_frame_last_minute"), NAN, "", 0, true},
       {"peak RSS, 10 min city, 80 cars (MB)", soakValue("peak_rss_kb") / 1024, NAN, "MB", 12, true},
       paired("(info) physics step / Box2D step", "BM_PhysicsStep", 1.5),
+      paired("(info) first save load of a run / raw", "BM_FirstLoadProgressOfRun", 1.3),
   };
   PrintTable(rows);
 

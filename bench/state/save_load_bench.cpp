@@ -1,7 +1,8 @@
 // The save file's work against the bare file and JSON work underneath it, alternating in one
-// loop: loading (open, read, parse, check the hash, fill the record) against a raw open, read
-// and parse of the same file; saving (hash, atomic write) against a raw write of the same
-// bytes to a temporary file, fsync, rename over the target and fsync of the folder.
+// loop: loading (open, read, parse, check the hash, fill the record; the first load of a run
+// also sweeps stale temporaries) against a raw open, read and parse of the same file; saving
+// (hash, atomic write) against a raw write of the same bytes to a temporary file, fsync, rename
+// over the target and fsync of the folder.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -86,6 +87,30 @@ void BM_LoadProgress(benchmark::State& state) {
   timer.Report(state);
 }
 BENCHMARK(BM_LoadProgress);
+
+// The first load of a run, which also sweeps the folder for temporaries that interrupted saves
+// left behind; later loads in the run (BM_LoadProgress) do not.
+void BM_FirstLoadProgressOfRun(benchmark::State& state) {
+  Folder();
+  const std::string path = KRT_SaveLoad::GetSavePath();
+  bench::PairedTimer timer(state);
+  for (auto _ : state) {
+    timer.Ours([] {
+      KRT_SaveLoad::ResetForNewRun();
+      SaveData::Instance = std::make_unique<SaveData>();
+      KRT_SaveLoad::LoadProgress();
+      benchmark::DoNotOptimize(SaveData::Instance->Level);
+    });
+    bool parsed = false;
+    timer.Baseline([&] { parsed = RawReadAndParse(path); });
+    if (!parsed) {
+      state.SkipWithError("cannot read the save file");
+      break;
+    }
+  }
+  timer.Report(state);
+}
+BENCHMARK(BM_FirstLoadProgressOfRun);
 
 void BM_SaveProgress(benchmark::State& state) {
   const std::string folder = Folder().dir.string();

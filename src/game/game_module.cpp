@@ -14,6 +14,7 @@
 #include "presentation/text_typer.h"
 #include "sdk/analytics/analytics_sdk.h"
 #include "state/game_manager.h"
+#include "state/krt_save_load.h"
 #include "state/register_state_types.h"
 #include "state/save_data.h"
 #include "store/krt_cross_promotion.h"
@@ -43,6 +44,7 @@ void RegisterTypes() {
 void ResetForNewRun() {
   GameManager::ResetForNewRun();
   SaveData::Instance.reset();
+  KRT_SaveLoad::ResetForNewRun();
   KRT_CrossPromotion::ResetForNewRun();
   sdk::analytics::ResetForNewRun();
 }

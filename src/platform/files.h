@@ -30,6 +30,9 @@ struct ReadResult {
   std::string reason;  // the OS reason when Unreadable or TooLarge
 };
 ReadResult ReadBounded(const std::string& path, std::size_t maxBytes);
+// ReadBounded of a regular file (following links), which tells Exists in the same open:
+// anything else (a folder, a pipe, a device) reads as Missing and is never waited on.
+ReadResult ReadRegularBounded(const std::string& path, std::size_t maxBytes);
 
 // Replaces the file atomically: a crash or a failure leaves either the old
 // content or the new one, never a mix. Creates the parent folder on demand.
@@ -46,6 +49,16 @@ std::size_t RetryDeferredWrites();
 
 // True for a regular file (following links); folders do not count.
 bool Exists(const std::string& path);
+
+// Tells one version of a file from another without reading it: the same file (device and
+// inode, so a file renamed over it differs) with the same size and modification time.
+struct FileStamp {
+  unsigned long long device = 0, inode = 0;
+  long long size = 0, modifiedSeconds = 0, modifiedNanoseconds = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+// The stamp of a regular file (following links); nullopt for anything else or no file.
+std::optional<FileStamp> StampOf(const std::string& path);
 
 // True when no file is left at path (removed, or already absent). Folders are refused.
 bool Delete(const std::string& path);

@@ -3,6 +3,7 @@
 #include <spdlog/fmt/fmt.h>
 
 #include <optional>
+#include <set>
 
 #include "platform/digest.h"
 #include "platform/files.h"
@@ -30,11 +31,10 @@ struct Problem {
   std::string what;
 };
 
-// Reads the file into a copy of `base`; nullopt with `problem` set when it cannot be trusted
-// as a save file at all.
-std::optional<FileRead> ReadSaveFile(const std::string& path, const SaveData& base, Problem& problem) {
+// Reads the file's bytes into a copy of `base`; nullopt with `problem` set when they cannot be
+// trusted as a save file at all.
+std::optional<FileRead> ReadSaveFile(const engine::files::ReadResult& file, const SaveData& base, Problem& problem) {
   using Status = engine::files::ReadResult::Status;
-  const engine::files::ReadResult file = engine::files::ReadBounded(path, engine::files::kMaxStoreFileBytes);
   if (file.status == Status::Unreadable || file.status == Status::Missing) {
     problem = {true, file.status == Status::Missing ? "it vanished while being read" : file.reason};
     return std::nullopt;
@@ -54,6 +54,15 @@ std::optional<FileRead> ReadSaveFile(const std::string& path, const SaveData& ba
   read.hasHash = json->contains("hashOfSaveData");
   return read;
 }
+
+// Temporaries are left only by a write that a crash or a kill cut short, so by an earlier run:
+// a write that fails in this run removes its own. The folder read that finds them costs more
+// than the rest of a load, so it runs at the first load of each save path in a run.
+std::set<std::string>& SweptThisRun() {
+  static std::set<std::string> swept;
+  return swept;
+}
+bool FirstLoadInThisRun(const std::string& path) { return SweptThisRun().insert(path).second; }
 
 }  // namespace
 
@@ -86,8 +95,17 @@ std::string KRT_SaveLoad::SaveObjectJSON() { return SaveDataToCanonicalText(Save
 void KRT_SaveLoad::LoadProgress() {
   CurrentRecord("LoadProgress");
   const std::string path = GetSavePath();
-  bool exists = false;
-  engine::files::RemoveStaleTemporaries(path, &exists);  // one folder read tells both
+  using engine::files::ReadResult;
+  const bool firstLoad = FirstLoadInThisRun(path);
+  bool exists = true;
+  if (firstLoad) engine::files::RemoveStaleTemporaries(path, &exists);  // one folder read tells both
+  ReadResult file;
+  if (exists) {
+    // Without the folder read, the open tells whether there is a file: one system call less.
+    file = firstLoad ? engine::files::ReadBounded(path, engine::files::kMaxStoreFileBytes)
+                     : engine::files::ReadRegularBounded(path, engine::files::kMaxStoreFileBytes);
+    if (!firstLoad && file.status == ReadResult::Status::Missing) exists = false;
+  }
   if (!exists) {
     engine::log::Info("New Game Creation Successful --> " + path);
     SaveProgress();
@@ -95,7 +113,7 @@ void KRT_SaveLoad::LoadProgress() {
   }
 
   Problem problem;
-  if (std::optional<FileRead> read = ReadSaveFile(path, *SaveData::Instance, problem)) {
+  if (std::optional<FileRead> read = ReadSaveFile(file, *SaveData::Instance, problem)) {
     *SaveData::Instance = read->record;
     const std::string expected = HashGenerator(SaveObjectJSON());
     if (expected.empty()) {
@@ -127,6 +145,8 @@ void KRT_SaveLoad::LoadProgress() {
   }
   engine::log::Info("Game Load Successful --> " + path);
 }
+
+void KRT_SaveLoad::ResetForNewRun() { SweptThisRun().clear(); }
 
 std::string KRT_SaveLoad::HashGenerator(std::string_view saveContent) {
   return engine::digest::Sha256Hex(saveContent);

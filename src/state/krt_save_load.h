@@ -19,7 +19,10 @@ class KRT_SaveLoad {
   static void SaveProgress();
   static SaveData SaveObjectCreator();
   static std::string SaveObjectJSON();
+  // Removes what interrupted saves left behind at the first load of a run, then reads the file.
   static void LoadProgress();
+  // A new run sweeps again at its first load (game::ResetForNewRun).
+  static void ResetForNewRun();
   static std::string HashGenerator(std::string_view saveContent);
   static void DeleteProgress();
   static std::string GetSavePath();

@@ -1,8 +1,13 @@
 // Damaged, unreadable, oversized and unwritable save files: the player's progress is never
 // lost, only kept aside, and play goes on.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <set>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/json.h"
@@ -97,6 +102,89 @@ TEST_F(SaveDamageTest, StaleTemporaryFilesOfTheSaveAreRemovedAtLoad) {
   EXPECT_TRUE(std::filesystem::exists(notOurs));
   EXPECT_TRUE(std::filesystem::exists(other));
   EXPECT_EQ(SaveFileText(), good);
+  EXPECT_EQ(SaveData::Instance->Level, 7);
+}
+
+// The sweep runs at the first load of a run; later loads learn whether there is a save from the
+// open instead. Whatever stands at the save path, a later load must log and leave what a first
+// load would, and must never wait on a pipe.
+TEST_F(SaveDamageTest, ALaterLoadInARunActsAsTheFirstLoadWhateverIsAtTheSavePath) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(SavePath()).parent_path();
+  fs::create_directories(folder);
+  // An empty folder, and no failed write remembered from the case before.
+  const auto clearFolder = [&] {
+    const auto removeAll = [&] {
+      for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
+    };
+    removeAll();
+    SaveProgressed();
+    removeAll();
+  };
+  const auto outcome = [&] {
+    std::vector<std::string> seen;
+    for (const engine::LogLine& line : log_.Lines()) seen.push_back(std::to_string(static_cast<int>(line.level)) + line.text);
+    std::set<std::string> entries;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      entries.insert(entry.is_regular_file() ? name + "=" + *engine::files::ReadAllText(entry.path()) : name + "/");
+    }
+    seen.insert(seen.end(), entries.begin(), entries.end());
+    return seen;
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> put;  // what stands at the save path before the load
+  };
+  const Case cases[] = {
+      {"good save", [&] { SaveProgressed(); }},
+      {"nothing", [] {}},
+      {"damaged file", [&] { WriteSaveFile("{\"Level\": 7"); }},
+      {"modified file",
+       [&] {
+         std::string text = SaveProgressed();
+         WriteSaveFile(text.replace(text.find("\"Level\": 7"), 11, "\"Level\": 9"));
+       }},
+      {"folder", [&] { fs::create_directories(SavePath()); }},
+      {"pipe", [&] { ASSERT_EQ(::mkfifo(SavePath().c_str(), 0644), 0) << std::strerror(errno); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clearFolder();
+    c.put();
+    KRT_SaveLoad::ResetForNewRun();
+    log_.Clear();
+    LoadIntoFreshRecord();
+    const std::vector<std::string> first = outcome();
+    const int level = SaveData::Instance->Level;
+
+    SaveProgressed();
+    LoadIntoFreshRecord();  // the run's first load, which sweeps
+    clearFolder();
+    c.put();
+    log_.Clear();
+    LoadIntoFreshRecord();
+    EXPECT_EQ(outcome(), first);
+    EXPECT_EQ(SaveData::Instance->Level, level);
+  }
+}
+
+// A temporary that appears during a run is never taken for the save, and the next run's first
+// load removes it.
+TEST_F(SaveDamageTest, ATemporaryLeftDuringARunIsIgnoredAndSweptByTheNextRun) {
+  const std::string good = SaveProgressed();
+  LoadIntoFreshRecord();
+  const std::string stale = SavePath() + ".tmp.Zz99Yy";
+  ASSERT_TRUE(engine::files::WriteAllText(stale, "{\"Level\": 30}"));
+
+  LoadIntoFreshRecord();
+  EXPECT_EQ(SaveData::Instance->Level, 7);
+  EXPECT_EQ(SaveFileText(), good);
+  EXPECT_EQ(log_.Count(LogLevel::Warning) + log_.Count(LogLevel::Error), 0u);
+
+  game::ResetForNewRun();
+  LoadIntoFreshRecord();
+  EXPECT_FALSE(std::filesystem::exists(stale));
   EXPECT_EQ(SaveData::Instance->Level, 7);
 }
 

@@ -275,6 +275,7 @@ void Runtime::DeleteObjects(const std::vector<GameObject*>& roots) {
   std::vector<GameObject*> tree;
   for (GameObject* root : roots) PreOrder(*root, tree);
   std::unordered_set<Behaviour*> gone;
+  gone.reserve(tree.size() * 2);  // a scene unload: no rehash while it grows
   for (GameObject* current : tree) {
     for (const auto& component : current->components_) {
       auto* behaviour = dynamic_cast<Behaviour*>(component.get());
@@ -300,7 +301,7 @@ void Runtime::DeleteObjects(const std::vector<GameObject*>& roots) {
   for (GameObject* root : roots) {
     if (Transform* parent = root->transform_->parent_) std::erase(parent->children_, root->transform_);
   }
-  std::unordered_set<GameObject*> doomed(tree.begin(), tree.end());
+  std::unordered_set<GameObject*> doomed(tree.begin(), tree.end(), tree.size());
   std::erase_if(objectOrder_, [&doomed](GameObject* o) { return doomed.count(o) > 0; });
   std::erase_if(owned_, [&doomed](const auto& o) { return doomed.count(o.get()) > 0; });
 }

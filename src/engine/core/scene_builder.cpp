@@ -2,12 +2,16 @@
 #include <unistd.h>
 
 #include <spdlog/fmt/fmt.h>
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
+#include <string_view>
 
 #include "engine/core/runtime.h"
 #include "engine/core/scene_io.h"
 #include "engine/core/scene_writer.h"
+#include "engine/core/template_cache.h"
 #include "platform/json.h"
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -72,7 +76,7 @@ class Builder final : public LoadContext {
 
   GameObject* Build(const Json& entry, Transform* parent, GameObject* scope, int depth = 0) {
     if (!entry.is_object()) {
-      where_ = parent ? PathOf(parent->gameObject()) + "/?" : "?";
+      where_ = {parent ? &parent->gameObject() : nullptr, parent ? "/?" : "?"};
       Report(fmt::format("expected an object entry, got {}", entry.type_name()));
       return nullptr;
     }
@@ -89,12 +93,14 @@ class Builder final : public LoadContext {
   }
 
   void ResolveReferences() {
+    // Listed once, at the first scene path: resolving creates, moves and renames nothing.
+    std::optional<std::vector<GameObject*>> roots;
     for (Deferred& deferred : deferred_) {
-      where_ = deferred.where;
+      where_ = {nullptr, deferred.where};
       component_ = deferred.component;
       path_ = deferred.field;
       Object* target = nullptr;
-      if (!deferred.value.is_null() && !Lookup(deferred, target)) {
+      if (!deferred.value.is_null() && !Lookup(deferred, target, roots)) {
         Report(fmt::format("dangling reference {}; left empty", JsonExcerpt(deferred.value)));
         continue;
       }
@@ -116,7 +122,7 @@ class Builder final : public LoadContext {
       Report(fmt::format("expected a reference (an object path, \"#id\" or null), got {}", value.type_name()));
       return;
     }
-    deferred_.push_back({value, std::move(expected), std::move(assign), scope_, where_, component_, FieldPath()});
+    deferred_.push_back({value, std::move(expected), std::move(assign), scope_, where_.Text(), component_, FieldPath()});
   }
 
   std::map<std::string, GameObject*> ids;
@@ -133,7 +139,7 @@ class Builder final : public LoadContext {
   };
 
   void Report(const std::string& message) {
-    std::string location = where_;
+    std::string location = where_.Text();
     if (!component_.empty()) location += ": " + component_;
     const std::string field = path_.empty() ? FieldPath() : path_;
     if (!field.empty()) location += (component_.empty() ? ": " : ".") + field;
@@ -141,8 +147,9 @@ class Builder final : public LoadContext {
   }
 
   GameObject* BuildFromPrefab(const Json& entry, Transform* parent, int depth) {
-    where_ = parent ? PathOf(parent->gameObject()) + "/" : "";
-    where_ += StringOr(entry, "name", "?");
+    where_ = {parent ? &parent->gameObject() : nullptr, {}};
+    if (parent) where_.suffix.push_back('/');
+    where_.suffix.append(StringOr(entry, "name", "?"));
     if (!entry["prefab"].is_string()) {
       Report("\"prefab\" must be a template name");
       return nullptr;
@@ -174,69 +181,79 @@ class Builder final : public LoadContext {
       return nullptr;
     }
     auto it = prefabs_.find(name);
-    if (it != prefabs_.end()) return &it->second;
-    Json document;
+    if (it != prefabs_.end()) return it->second.get();
     std::string error;
-    if (!ReadJsonFile(PrefabPath(name), document, error)) {
+    std::shared_ptr<const Json> document = ReadTemplateFile(PrefabPath(name), error);
+    if (!document) {
       Report(fmt::format("missing template \"{}\" ({} {}); built without it", name, PrefabPath(name), error));
       return nullptr;
     }
-    if (!document.is_object()) {
+    if (!document->is_object()) {
       Report(fmt::format("template \"{}\" is not an object entry; built without it", name));
       return nullptr;
     }
-    return &prefabs_.emplace(name, std::move(document)).first->second;
+    return prefabs_.emplace(name, std::move(document)).first->second.get();
   }
+
+  // The members an entry may have; Apply applies them in this order, whatever the file's.
+  enum Member { kName, kTag, kActive, kId, kPosition, kRotation, kScale, kComponents, kChildren, kPrefab,
+                kOverrides, kMemberCount };
 
   void Apply(GameObject& object, const Json& entry, GameObject* scope, int depth) {
     GameObject* savedScope = scope_;
     if (scope) scope_ = scope;
-    where_ = PathOf(object);
+    where_ = {&object, {}};
     component_.clear();
-    static const char* kKnown[] = {"name", "tag", "active", "id", "position", "rotation", "scale",
-                                   "components", "children", "prefab", "overrides"};
+    static constexpr std::string_view kKnown[kMemberCount] = {
+        "name", "tag", "active", "id", "position", "rotation", "scale", "components", "children", "prefab",
+        "overrides"};
+    // One pass over the keys: a lookup per member would search the keys again each time.
+    const Json* member[kMemberCount] = {};
     for (const auto& [key, value] : entry.items()) {
-      if (std::find(std::begin(kKnown), std::end(kKnown), key) == std::end(kKnown)) {
+      const auto known = std::find(std::begin(kKnown), std::end(kKnown), key);
+      if (known == std::end(kKnown)) {
         Report(fmt::format("unknown key \"{}\"; ignored", key));
+      } else {
+        member[known - std::begin(kKnown)] = &value;
       }
     }
-    if (entry.contains("name")) {
-      if (entry["name"].is_string()) {
-        object.set_name(entry["name"].get<std::string>());
-        where_ = PathOf(object);
+    if (const Json* name = member[kName]) {
+      if (name->is_string()) {
+        object.set_name(name->get<std::string>());
+        where_ = {&object, {}};
       } else {
         Report("\"name\" must be a string");
       }
     }
-    if (entry.contains("tag")) {
-      if (entry["tag"].is_string()) object.set_tag(entry["tag"].get<std::string>());
+    if (const Json* tag = member[kTag]) {
+      if (tag->is_string()) object.set_tag(tag->get<std::string>());
       else Report("\"tag\" must be a string");
     }
-    if (entry.contains("active")) {
-      if (entry["active"].is_boolean()) runtime_.SetActiveQuietly(object, entry["active"].get<bool>());
+    if (const Json* active = member[kActive]) {
+      if (active->is_boolean()) runtime_.SetActiveQuietly(object, active->get<bool>());
       else Report("\"active\" must be true or false");
     }
-    if (entry.contains("id")) {
-      if (entry["id"].is_string()) ids[entry["id"].get<std::string>()] = &object;
+    if (const Json* id = member[kId]) {
+      if (id->is_string()) ids[id->get<std::string>()] = &object;
       else Report("\"id\" must be a string");
     }
-    ApplyTransform(object.transform(), entry);
-    if (entry.contains("components")) ApplyComponents(object, entry["components"]);
+    ApplyTransform(object.transform(), member[kPosition], member[kRotation], member[kScale]);
+    if (member[kComponents]) ApplyComponents(object, *member[kComponents]);
     ++nesting_;
-    if (nesting_ > kMaxNesting && (entry.contains("children") || entry.contains("overrides"))) {
+    if (nesting_ > kMaxNesting && (member[kChildren] || member[kOverrides])) {
       Report(fmt::format("objects nested deeper than {}; its children and overrides are skipped", kMaxNesting));
     } else {
-      if (entry.contains("children")) {
-        if (entry["children"].is_array()) {
-          for (const Json& child : entry["children"]) {
+      if (const Json* children = member[kChildren]) {
+        if (children->is_array()) {
+          for (const Json& child : *children) {
             Build(child, &object.transform(), nullptr, depth);
-            where_ = PathOf(object);
+            where_ = {&object, {}};
           }
         } else {
           Report("\"children\" must be a list");
         }
       }
-      if (entry.contains("overrides")) ApplyOverrides(object, entry["overrides"], depth);
+      if (member[kOverrides]) ApplyOverrides(object, *member[kOverrides], depth);
     }
     --nesting_;
     scope_ = savedScope;
@@ -254,19 +271,19 @@ class Builder final : public LoadContext {
         continue;
       }
       Apply(child->gameObject(), childEntry, nullptr, depth);
-      where_ = PathOf(object);
+      where_ = {&object, {}};
     }
   }
 
-  void ApplyTransform(Transform& transform, const Json& entry) {
+  void ApplyTransform(Transform& transform, const Json* position, const Json* rotation, const Json* scale) {
     bool ok = true;
-    if (entry.contains("position")) {
-      const Vec3 v = ReadVec3(entry["position"], ok);
+    if (position) {
+      const Vec3 v = ReadVec3(*position, ok);
       if (ok) transform.set_localPosition(v);
       else Report(fmt::format("\"position\" must be [x, y, z] within +-{:g}", kWorldLimit));
     }
-    if (entry.contains("rotation")) {
-      const Json& r = entry["rotation"];
+    if (rotation) {
+      const Json& r = *rotation;
       if (WorldNumbers(r, 4)) {
         const Quat q{r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
         // A zero quaternion is no rotation at all: normalising it gives NaN.
@@ -279,8 +296,8 @@ class Builder final : public LoadContext {
                                 "within +-{:g}", kWorldLimit));
       }
     }
-    if (entry.contains("scale")) {
-      const Vec3 v = ReadVec3(entry["scale"], ok);
+    if (scale) {
+      const Vec3 v = ReadVec3(*scale, ok);
       if (ok) transform.set_localScale(v);
       else Report(fmt::format("\"scale\" must be [x, y, z] within +-{:g}", kWorldLimit));
     }
@@ -293,14 +310,15 @@ class Builder final : public LoadContext {
     }
     // The n-th entry of a type in this list edits the n-th component of that type the object
     // has (a template's), and adds one when it has fewer: an object may carry several.
-    std::map<const TypeInfo*, size_t> seen;
+    std::vector<std::pair<const TypeInfo*, size_t>> seen;  // a few types per object
     for (const Json& entry : list) {
       component_.clear();
-      if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+      const auto typeMember = entry.is_object() ? entry.find("type") : entry.end();
+      if (typeMember == entry.end() || !typeMember->is_string()) {
         Report("a component entry needs a \"type\" name; skipped");
         continue;
       }
-      const std::string typeName = entry["type"].get<std::string>();
+      const std::string& typeName = typeMember->get_ref<const std::string&>();
       const TypeInfo* type = Registry::Find(typeName);
       if (!type || !type->IsComponent()) {
         Report(fmt::format("unknown component type \"{}\"; skipped", typeName));
@@ -308,7 +326,9 @@ class Builder final : public LoadContext {
       }
       component_ = typeName;
       Component* component = nullptr;
-      size_t wanted = seen[type]++;
+      auto counted = std::find_if(seen.begin(), seen.end(), [type](const auto& item) { return item.first == type; });
+      if (counted == seen.end()) counted = seen.insert(seen.end(), {type, 0});
+      size_t wanted = counted->second++;
       for (const auto& existing : object.components()) {
         if (&existing->type() != type) continue;
         if (wanted == 0) {
@@ -341,7 +361,7 @@ class Builder final : public LoadContext {
     }
   }
 
-  bool Lookup(const Deferred& deferred, Object*& target) {
+  bool Lookup(const Deferred& deferred, Object*& target, std::optional<std::vector<GameObject*>>& roots) {
     const Json& value = deferred.value;
     if (value.is_object()) {
       if (value.contains("handle")) {
@@ -382,7 +402,8 @@ class Builder final : public LoadContext {
       }
       return false;
     }
-    target = FindByPath(runtime_, text, true);
+    if (!roots) roots = runtime_.Roots();
+    target = FindByPath(*roots, text, true);
     return target != nullptr;
   }
 
@@ -390,9 +411,18 @@ class Builder final : public LoadContext {
   std::string source_;
   std::vector<GameObject*>& batch_;
   std::vector<Deferred> deferred_;
-  std::map<std::string, Json> prefabs_;
+  // Each template read at most once per build, and held while it is built from.
+  std::map<std::string, std::shared_ptr<const Json>> prefabs_;
   GameObject* scope_ = nullptr;
-  std::string where_;
+  // Where a report points: the path of `object` (when set) and then `suffix`. Built only when
+  // a report or a reference needs it: most entries have neither, and a path costs a string
+  // per ancestor.
+  struct Where {
+    const GameObject* object = nullptr;
+    std::string suffix;
+    std::string Text() const { return object ? PathOf(*object) + suffix : suffix; }
+  };
+  Where where_;
   std::string component_;
   std::string path_;
   int nesting_ = 0;

@@ -26,6 +26,8 @@ GameObject* BuildPrefab(Runtime& runtime, const std::string& name, Transform* pa
 // Path from the root object, names joined by '/'.
 std::string PathOf(const GameObject& object);
 GameObject* FindByPath(Runtime& runtime, std::string_view path, bool includeInactive);
+// The same below `roots` (Runtime::Roots, in its order), for many lookups in a row.
+GameObject* FindByPath(const std::vector<GameObject*>& roots, std::string_view path, bool includeInactive);
 // The object tree of the scene: names, tags, active flags, component types, positions.
 Json DumpTree(Runtime& runtime);
 // One object with every registered field of its components.

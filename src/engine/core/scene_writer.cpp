@@ -102,9 +102,13 @@ std::string PathOf(const GameObject& object) {
 }
 
 GameObject* FindByPath(Runtime& runtime, std::string_view path, bool includeInactive) {
+  return FindByPath(runtime.Roots(), path, includeInactive);
+}
+
+GameObject* FindByPath(const std::vector<GameObject*>& roots, std::string_view path, bool includeInactive) {
   const size_t slash = path.find('/');
   const std::string_view rootName = path.substr(0, slash);
-  for (GameObject* root : runtime.Roots()) {
+  for (GameObject* root : roots) {
     if (root->name() != rootName || root->IsPendingDestroy()) continue;
     GameObject* found = root;
     if (slash != std::string_view::npos) {

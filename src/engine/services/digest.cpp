@@ -15,15 +15,23 @@ const EVP_MD* Sha256() {
   static const EVP_MD* fetched = EVP_MD_fetch(nullptr, "SHA256", nullptr);
   return fetched ? fetched : EVP_sha256();
 }
+
+// One per thread, set up again by every digest: making and freeing one cost as much as hashing
+// a save file.
+EVP_MD_CTX* Context() {
+  thread_local const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
+                                                                                    &EVP_MD_CTX_free);
+  return context.get();
+}
 }  // namespace
 
 std::string Sha256Hex(std::string_view bytes) {
-  const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+  EVP_MD_CTX* const context = Context();
   unsigned char hash[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
-  if (!context || EVP_DigestInit_ex(context.get(), Sha256(), nullptr) != 1 ||
-      EVP_DigestUpdate(context.get(), bytes.data(), bytes.size()) != 1 ||
-      EVP_DigestFinal_ex(context.get(), hash, &length) != 1) {
+  if (!context || EVP_DigestInit_ex(context, Sha256(), nullptr) != 1 ||
+      EVP_DigestUpdate(context, bytes.data(), bytes.size()) != 1 ||
+      EVP_DigestFinal_ex(context, hash, &length) != 1) {
     log::Error("digest: SHA-256 failed in the crypto library");
     return {};
   }

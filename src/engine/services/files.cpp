@@ -138,16 +138,26 @@ std::optional<std::string> ReadAllText(const std::string& path) {
   return std::nullopt;
 }
 
-ReadResult ReadBounded(const std::string& path, std::size_t maxBytes) {
+namespace {
+
+ReadResult ReadUpTo(const std::string& path, std::size_t maxBytes, bool regularOnly) {
   ReadResult result;
-  const int fd = OpenFile(path, O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that opening a pipe to find it is not a file returns at once.
+  const int fd = OpenFile(path, O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
   if (fd < 0) {
     const int error = errno;
     if (error != ENOENT) result = {ReadResult::Status::Unreadable, "", Reason(error)};
     return result;
   }
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+  const bool described = ::fstat(fd, &info) == 0;
+  if (regularOnly && !(described && S_ISREG(info.st_mode))) {
+    const int error = errno;
+    ::close(fd);
+    if (!described) return {ReadResult::Status::Unreadable, "", Reason(error)};
+    return result;  // Missing, as Exists would say
+  }
+  if (described && S_ISDIR(info.st_mode)) {
     ::close(fd);
     return {ReadResult::Status::Unreadable, "", Reason(EISDIR)};
   }
@@ -180,6 +190,14 @@ ReadResult ReadBounded(const std::string& path, std::size_t maxBytes) {
   ::close(fd);
   result.status = ReadResult::Status::Ok;
   return result;
+}
+
+}  // namespace
+
+ReadResult ReadBounded(const std::string& path, std::size_t maxBytes) { return ReadUpTo(path, maxBytes, false); }
+
+ReadResult ReadRegularBounded(const std::string& path, std::size_t maxBytes) {
+  return ReadUpTo(path, maxBytes, true);
 }
 
 bool WriteAllText(const std::string& path, const std::string& content) {
@@ -230,6 +248,12 @@ std::size_t RetryDeferredWrites() {
 bool Exists(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::optional<FileStamp> StampOf(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return FileStamp{info.st_dev, info.st_ino, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
 }
 
 bool Delete(const std::string& path) {

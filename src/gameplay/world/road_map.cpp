@@ -3,6 +3,7 @@
 #include <spdlog/fmt/fmt.h>
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -337,12 +338,11 @@ RoadMap ParseRoadMap(const engine::Json& document, const std::string& file, std:
   return map;
 }
 
-std::optional<RoadMap> ReadRoadMap(const std::string& name, std::vector<MapFault>& faults) {
-  if (!IsPlainMapName(name)) {
-    faults.push_back({"map", fmt::format("\"{}\" is not a plain map name", name)});
-    return std::nullopt;
-  }
-  const std::string path = MapPath(name);
+namespace {
+
+// Reads and parses the file; faults go to `faults`.
+std::optional<RoadMap> ReadRoadMapFile(const std::string& name, const std::string& path,
+                                       std::vector<MapFault>& faults) {
   const std::optional<std::string> text = engine::files::ReadAllText(path);
   if (!text) {
     faults.push_back({"map", fmt::format("no map file {}", path)});
@@ -356,6 +356,43 @@ std::optional<RoadMap> ReadRoadMap(const std::string& name, std::vector<MapFault
   }
   RoadMap map = ParseRoadMap(*document, path, faults);
   if (map.name.empty()) map.name = name;
+  return map;
+}
+
+// Maps read in this run, by path: every gameplay scene load builds its city from one. An entry
+// is used while the file is the one it was read from, unchanged.
+struct ReadMap {
+  engine::files::FileStamp stamp;
+  RoadMap map;
+  std::vector<MapFault> faults;
+};
+std::map<std::string, ReadMap>& MapsRead() {
+  static std::map<std::string, ReadMap> maps;
+  return maps;
+}
+
+}  // namespace
+
+std::optional<RoadMap> ReadRoadMap(const std::string& name, std::vector<MapFault>& faults) {
+  if (!IsPlainMapName(name)) {
+    faults.push_back({"map", fmt::format("\"{}\" is not a plain map name", name)});
+    return std::nullopt;
+  }
+  const std::string path = MapPath(name);
+  const std::optional<engine::files::FileStamp> stamp = engine::files::StampOf(path);
+  if (const auto found = MapsRead().find(path); stamp && found != MapsRead().end() && found->second.stamp == *stamp) {
+    faults.insert(faults.end(), found->second.faults.begin(), found->second.faults.end());
+    return found->second.map;
+  }
+  std::vector<MapFault> found;
+  std::optional<RoadMap> map = ReadRoadMapFile(name, path, found);
+  faults.insert(faults.end(), found.begin(), found.end());
+  // Stamped with what was seen before the read: a file changed in between reads as changed.
+  if (map && stamp) {
+    MapsRead().insert_or_assign(path, ReadMap{*stamp, *map, std::move(found)});
+  } else {
+    MapsRead().erase(path);
+  }
   return map;
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <spdlog/fmt/fmt.h>
 
+#include <filesystem>
+
 #include "engine/core/scene_io.h"
 #include "platform/behaviour.h"
 #include "platform/scene.h"
@@ -202,6 +204,43 @@ TEST_F(ScenesTest, TemplatesAreBuiltWithOverrides) {
   ASSERT_NE(spawned, nullptr);
   EXPECT_EQ(spawned->GetComponent<Holder>()->count, 1);
   EXPECT_EQ(engine::Instantiate(engine::Prefab{"Nope"}), nullptr);
+}
+
+// Parsed templates are kept for the run, but a file that changes is read again, and a damaged
+// one is reported at every use rather than remembered.
+TEST_F(ScenesTest, ATemplateFileChangedDuringARunIsReadAgain) {
+  WriteProject({"Yard"});
+  WriteScene("Yard", engine::Json::array());
+  StartRuntime();
+  const auto crate = [](const char* count) {
+    return std::string(R"({"name": "Crate", "components": [{"type": "Holder", "count": )") + count + "}]}";
+  };
+  struct Step {
+    const char* name;
+    std::string text;
+    bool replace;  // written beside and renamed over, as an editor saves: a new file of the same size
+    int count;     // the copy's Holder count; -1: the template is reported and left out
+  };
+  const Step steps[] = {
+      {"first use", crate("1"), false, 1},
+      {"unchanged", crate("1"), false, 1},
+      {"rewritten in place", crate("22"), false, 22},
+      {"replaced, same size", crate("33"), true, 33},
+      {"damaged", R"({"name": )", false, -1},
+      {"still damaged", R"({"name": )", false, -1},
+      {"mended", crate("4"), false, 4},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    const std::string file = "assets/prefabs/Crate.json";
+    temp_.Write(step.replace ? file + ".new" : file, step.text);
+    if (step.replace) std::filesystem::rename(temp_ / (file + ".new"), temp_ / file);
+    log_.Clear();
+    engine::GameObject* copy = engine::Instantiate(engine::Prefab{"Crate"});
+    const Holder* holder = copy ? copy->GetComponent<Holder>() : nullptr;
+    EXPECT_EQ(holder ? holder->count : -1, step.count);
+    EXPECT_EQ(log_.Count(engine::LogLevel::Error, "missing template \"Crate\""), step.count < 0 ? 1u : 0u);
+  }
 }
 
 // A car carries one seat record per seat: entries of one type are the object's components of

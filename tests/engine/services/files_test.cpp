@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include <sys/stat.h>
+
 #include "services_fixture.h"
 #include "support/file_faults.h"
 
@@ -192,6 +194,28 @@ TEST_F(FilesTest, BoundedReadTellsMissingUnreadableAndTooLargeApart) {
   EXPECT_EQ(files::ReadBounded(dir_.str(), 10).status, Status::Unreadable) << "a folder";
   // A device reports no size; the cap must still hold while reading.
   EXPECT_EQ(files::ReadBounded("/dev/zero", 1000).status, Status::TooLarge);
+  EXPECT_TRUE(logs_.Lines().empty());
+}
+
+// The save's later loads ask this instead of Exists: what is not a regular file reads as
+// missing, and a pipe is not waited on for a writer.
+TEST_F(FilesTest, RegularReadTellsExistenceAsExistsDoesAndNeverWaitsOnAPipe) {
+  using Status = files::ReadResult::Status;
+  const std::filesystem::path& dir = dir_.path();
+  WriteRaw(dir / "file", "0123456789");
+  std::filesystem::create_directories(dir / "folder");
+  std::filesystem::create_symlink(dir / "file", dir / "link");
+  std::filesystem::create_symlink(dir / "absent", dir / "dangling");
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+  for (const std::string path : {dir / "file", dir / "folder", dir / "link", dir / "dangling", dir / "pipe",
+                                 dir / "absent", std::filesystem::path("/dev/zero")}) {
+    const files::ReadResult read = files::ReadRegularBounded(path, 10);
+    EXPECT_EQ(read.status, files::Exists(path) ? Status::Ok : Status::Missing) << path;
+    if (read.status == Status::Ok) {
+      EXPECT_EQ(read.text, "0123456789") << path;
+    }
+  }
+  EXPECT_EQ(files::ReadRegularBounded(dir / "file", 9).status, Status::TooLarge);
   EXPECT_TRUE(logs_.Lines().empty());
 }
 

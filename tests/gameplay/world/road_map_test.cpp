@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
+
+#include "platform/paths.h"
+#include "support/temp_dir.h"
+
 namespace {
 
 using world::MapFault;
@@ -106,6 +112,51 @@ TEST(RoadMapTest, MapNamesCannotLeaveTheMapsFolder) {
   std::vector<MapFault> faults;
   EXPECT_FALSE(world::ReadRoadMap("../x", faults));
   ASSERT_EQ(faults.size(), 1u);
+}
+
+// Maps read are kept for the run, but a changed file is read again, and faults are reported at
+// every read, not only the first.
+TEST(RoadMapTest, AMapFileChangedDuringARunIsReadAgain) {
+  testing_support::TempDir temp;
+  const std::string previous = engine::Paths::AssetsDir();
+  engine::Paths::SetAssetsDir(temp / "assets");
+  const auto plan = [](int lanes, bool badRoad) {
+    return std::string(R"({"nodes": [{"id": "A", "at": [0, 0]}, {"id": "B", "at": [100, 0]}], "roads": [)") +
+           R"({"id": "A-B", "from": "A", "to": "B", "lanes": )" + std::to_string(lanes) + "}" +
+           (badRoad ? R"(, {"id": "B-Z", "from": "B", "to": "Z"})" : "") + "]}";
+  };
+  struct Step {
+    const char* name;
+    std::string text;  // empty: no file
+    bool replace;      // written beside and renamed over: a new file, maybe of the same size
+    int lanes;         // of road A-B; 0: no map
+    size_t faults;
+  };
+  const Step steps[] = {
+      {"first read, one bad road", plan(2, true), false, 2, 1},
+      {"unchanged: the fault again", plan(2, true), false, 2, 1},
+      {"rewritten in place", plan(2, false), false, 2, 0},
+      {"replaced, same size", plan(3, false), true, 3, 0},
+      {"damaged", "{", false, 0, 1},
+      {"still damaged", "{", false, 0, 1},
+      {"gone", "", false, 0, 1},
+      {"back", plan(4, false), false, 4, 0},
+  };
+  const std::string file = "assets/maps/town.json";
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    if (step.text.empty()) {
+      std::filesystem::remove(temp / file);
+    } else {
+      temp.Write(step.replace ? file + ".new" : file, step.text);
+      if (step.replace) std::filesystem::rename(temp / (file + ".new"), temp / file);
+    }
+    std::vector<MapFault> faults;
+    const std::optional<world::RoadMap> map = world::ReadRoadMap("town", faults);
+    EXPECT_EQ(map ? map->roads.at(0).lanes : 0, step.lanes);
+    EXPECT_EQ(faults.size(), step.faults);
+  }
+  engine::Paths::SetAssetsDir(previous);
 }
 
 }  // namespace
