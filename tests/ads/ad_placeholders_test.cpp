@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ads/ad_manager.h"
 #include "menus/menu_fixture.h"
 #include "platform/ui.h"
 #include "sdk/ads/ad_codes.h"
@@ -74,6 +75,23 @@ TEST_F(AdPlaceholdersTest, TheInterstitialCountsDownItsViewTimeThenItsCloseContr
   EXPECT_EQ(Events("OnInterstitialClicked"), 1) << "closing is not a click on the ad";
   Seconds(4);
   EXPECT_EQ(Events("OnInterstitialClosed"), 1) << "the viewer's later close finds it closed";
+}
+
+// No scene asks for one today; the placeholder still counts the video down and goes with it.
+TEST_F(AdPlaceholdersTest, TheRewardedVideoCountsDownToItsRewardAndGoesAtItsEnd) {
+  EnterMenu();
+  ASSERT_TRUE(AdManager::instance);
+  bool rewarded = false;
+  AdManager::instance->ShowRewardedVideo([&rewarded] { rewarded = true; });
+  Frames(2);
+  ASSERT_TRUE(Shown("AdManager/AdRewarded"));
+  EXPECT_EQ(Get<engine::Text>("AdManager/AdRewarded/Timer")->text, "Reward in · 5 s");
+  Seconds(2.1f);
+  EXPECT_EQ(Get<engine::Text>("AdManager/AdRewarded/Timer")->text, "Reward in · 3 s");
+  EXPECT_FALSE(rewarded);
+  Seconds(3);
+  EXPECT_FALSE(Shown("AdManager/AdRewarded"));
+  EXPECT_TRUE(rewarded) << "watched to the end";
 }
 
 TEST_F(AdPlaceholdersTest, TheMrecOfAnOutcomePanelTakesTheBannersPlaceClearOfTheDrivingControls) {
