@@ -2,6 +2,7 @@
 // The groups of checks `curbside validate` runs. Each loaded scene is kept, unawakened, so the
 // level checks can read its records and follow its references.
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ struct LevelButton {
   std::string path;
   std::string scene;  // the gameplay scene it loads
   int level = 0;
+  std::string label;  // the text the button shows
 };
 
 // Names in the build list that have no scene file.
@@ -56,6 +58,9 @@ void CheckLevelRecords(const LoadedScene& scene, Faults& faults, PlayableLevels&
 // The level buttons of a selection scene.
 void CollectLevelButtons(const LoadedScene& scene, std::vector<LevelButton>& buttons);
 void CheckLevelButtons(const std::vector<LevelButton>& buttons, const PlayableLevels& playable, Faults& faults);
+
+// A problem when an instruction names a colour ("the blue marker") its target is not drawn in.
+std::optional<std::string> InstructionColourFault(const std::string& instruction, engine::GameObject& target);
 
 // "Levels/Level3/Spawn".
 std::string PathOf(const engine::GameObject& object);

@@ -1,6 +1,7 @@
 // Level records of the gameplay scenes, and the level buttons that start them.
 #include <spdlog/fmt/fmt.h>
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <memory>
 #include <optional>
@@ -105,8 +106,12 @@ void CheckLevel(const KRT_GameController& controller, size_t index, const Networ
   if (!level.LevelObject) faults.Add(file, where, "has no level root (LevelObject)");
   if (level.Objectives.empty()) faults.Add(file, where, "has no objectives");
   for (size_t i = 0; i < level.Objectives.size(); ++i) {
-    if (level.Objectives[i].Instruction.empty()) {
+    const Objectives_Info& objective = level.Objectives[i];
+    if (objective.Instruction.empty()) {
       faults.Add(file, where, fmt::format("objective {} has an empty instruction", i + 1));
+    } else if (engine::GameObject* target = objective.FinishPoint.get()) {
+      if (std::optional<std::string> fault = InstructionColourFault(objective.Instruction, *target))
+        faults.Add(file, where, fmt::format("objective {}: {}", i + 1, *fault));
     }
   }
   if (level.isTimeBased && level.Minutes * 60 + level.Seconds < 1) faults.Add(file, where, "countdown is under 1 s");
@@ -152,8 +157,10 @@ void Buttons(const LoadedScene& scene, const engine::Ref<engine::GameObject>& pa
   CollectShown(*panel, objects);
   int position = 0;
   for (engine::GameObject* object : objects) {
-    if (object->GetComponent<engine::Button>())
-      buttons.push_back({scene.file, PathOf(*object), target, firstLevel + position++});
+    if (object->GetComponent<engine::Button>()) {
+      const auto* text = object->GetComponent<engine::Text>();
+      buttons.push_back({scene.file, PathOf(*object), target, firstLevel + position++, text ? text->text : ""});
+    }
   }
 }
 
@@ -213,6 +220,11 @@ void CheckLevelButtons(const std::vector<LevelButton>& buttons, const PlayableLe
     if (!exists) {
       faults.Add(button.file, button.path,
                  fmt::format("starts level {} of {}, which has no such level", button.level, button.scene));
+    }
+    int shown = 0;
+    const auto [end, error] = std::from_chars(button.label.data(), button.label.data() + button.label.size(), shown);
+    if (error == std::errc() && end == button.label.data() + button.label.size() && shown != button.level) {
+      faults.Add(button.file, button.path, fmt::format("is labelled {} but starts level {}", shown, button.level));
     }
   }
 }

@@ -39,6 +39,10 @@ HOOKS = {
 
 ASSETS = None  # set from --assets
 
+# Zone looks, and the word the instructions use for each: one table, so text and look agree.
+# (The finish flag is green.)
+ZONE_LOOKS = {"pick": ("yellow", [0.95, 0.75, 0.1]), "drop": ("blue", [0.2, 0.5, 0.95])}
+
 REWARD_BANDS = [(70, 100, 60), (40, 69, 30), (0, 39, 10)]  # percent of time left, coins
 
 ROW_NAMES = {1: "South Street", 2: "Market Avenue", 3: "Harbour Avenue", 4: "North Street"}
@@ -276,37 +280,37 @@ class LevelWriter:
     def ride(self, level, second):
         riders = level.get("riders", 2)
         px, pz, pyaw = self.map.place(level["pick"])
-        pick = self.zone("PickUp1", px, pz, pyaw, 3.2, 7, "pick", [0.95, 0.75, 0.1])
+        pick = self.zone("PickUp1", px, pz, pyaw, 3.2, 7, "pick", ZONE_LOOKS["pick"][1])
         self.registry["passengers"] = self.riders("Riders1", level["pick"], riders, True)
         dx, dz, dyaw = self.map.place(level["drop"])
-        drop = self.zone("DropOff1", dx, dz, dyaw, 3.2, 7, "drop", [0.2, 0.5, 0.95])
+        drop = self.zone("DropOff1", dx, dz, dyaw, 3.2, 7, "drop", ZONE_LOOKS["drop"][1])
         self.registry["Pickpoints"].append(pick)
         self.registry["DropPoints"].append(drop)
         who = "the rider" if riders == 1 else f"the {riders} riders (a two-door car takes one)"
         self.distance_to(px, pz)
-        self.objective(pick, f"Pick up {who} at the yellow marker on {road_name(level['pick'][0])}; "
+        self.objective(pick, f"Pick up {who} at the {ZONE_LOOKS['pick'][0]} marker on {road_name(level['pick'][0])}; "
                              "touch the white line and hold still.")
         self.distance_to(dx, dz)
-        self.objective(drop, f"Drop them at the blue marker on {road_name(level['drop'][0])}.")
+        self.objective(drop, f"Drop them at the {ZONE_LOOKS['drop'][0]} marker on {road_name(level['drop'][0])}.")
         if second:
             qx, qz, qyaw = self.map.place(level["pick2"])
-            pick2 = self.zone("PickUp2", qx, qz, qyaw, 3.2, 7, "pick", [0.95, 0.75, 0.1])
+            pick2 = self.zone("PickUp2", qx, qz, qyaw, 3.2, 7, "pick", ZONE_LOOKS["pick"][1])
             self.registry["SecondPickPassengers"] = self.riders("Riders2", level["pick2"], riders, False)
             ex, ez, eyaw = self.map.place(level["drop2"])
-            drop2 = self.zone("DropOff2", ex, ez, eyaw, 3.2, 7, "drop", [0.2, 0.5, 0.95])
+            drop2 = self.zone("DropOff2", ex, ez, eyaw, 3.2, 7, "drop", ZONE_LOOKS["drop"][1])
             self.registry["Pickpoints"].append(pick2)
             self.registry["DropPoints"].append(drop2)
             self.distance_to(qx, qz)
             self.objective(pick2, f"A new fare is calling! Answer the phone, then pick them up on "
                                   f"{road_name(level['pick2'][0])}.")
             self.distance_to(ex, ez)
-            self.objective(drop2, f"Take them to the blue marker on {road_name(level['drop2'][0])}.")
+            self.objective(drop2, f"Take them to the {ZONE_LOOKS['drop'][0]} marker on {road_name(level['drop2'][0])}.")
 
     def park(self, level):
         style = level["style"]
         how = {"forward": "nose first", "reverse": "reversing in", "parallel": "alongside the kerb",
                "angled": "along the angled lines", "cones": "through the cone lane"}[style]
-        names = [("PickUp1", "pick", [0.95, 0.75, 0.1]), ("DropOff1", "drop", [0.2, 0.5, 0.95])]
+        names = [("PickUp1", "pick", ZONE_LOOKS["pick"][1]), ("DropOff1", "drop", ZONE_LOOKS["drop"][1])]
         for lane in level.get("cone_lanes", []):
             self.cone_lane(lane)
         for i, bay_id in enumerate(level.get("parked", [])):

@@ -103,9 +103,7 @@ void KRT_LevelSelection::BackBtn() { menu_flow::LoadScene(PreviousScene); }
 
 void KRT_LevelSelection::DayNight(int mode) { pref_keys::DayNight.Set(mode); }
 
-void KRT_LevelSelection::RemoveAds() {
-  if (SaveData* record = save_counters::Current("RemoveAds")) record->RemoveAds = true;
-}
+void KRT_LevelSelection::RemoveAds() { save_counters::RemoveAds(); }
 
 void KRT_LevelSelection::Unlock_All_Levels() {
   SaveData* record = save_counters::Current("Unlock_All_Levels");

@@ -67,9 +67,7 @@ engine::Sequence KRT_LevelSelectionNight::LevelStart() {
 
 void KRT_LevelSelectionNight::BackBtn() { menu_flow::LoadScene(PreviousScene); }
 
-void KRT_LevelSelectionNight::RemoveAds() {
-  if (SaveData* record = save_counters::Current("RemoveAds")) record->RemoveAds = true;
-}
+void KRT_LevelSelectionNight::RemoveAds() { save_counters::RemoveAds(); }
 
 void KRT_LevelSelectionNight::Unlock_All_Levels() {
   if (SaveData* record = save_counters::Current("Unlock_All_Levels")) record->Level = kUnlockAll;

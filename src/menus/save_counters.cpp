@@ -3,6 +3,7 @@
 #include <spdlog/fmt/fmt.h>
 
 #include "platform/log.h"
+#include "state/krt_save_load.h"
 
 namespace save_counters {
 
@@ -16,6 +17,13 @@ SaveData* Current(const char* operation) {
   SaveData* record = SaveData::Instance.get();
   if (!record) engine::log::Error(fmt::format("{}: no save record to change", operation));
   return record;
+}
+
+void RemoveAds() {
+  SaveData* record = Current("RemoveAds");
+  if (!record) return;
+  record->RemoveAds = true;
+  KRT_SaveLoad::SaveProgress();
 }
 
 }  // namespace save_counters

@@ -1,5 +1,5 @@
 #pragma once
-// Reads of the current save record for the menus, safe when there is none.
+// Reads and changes of the current save record for the menus, safe when there is none.
 #include <cstdint>
 
 #include "state/save_data.h"
@@ -10,5 +10,8 @@ namespace save_counters {
 int32_t Read(int32_t SaveData::*counter);
 // Changes the current record in memory; without one it is reported and nothing changes.
 SaveData* Current(const char* operation);
+// Remove-ads, bought: set in the current record and saved at once, so quitting before the next
+// win does not lose it.
+void RemoveAds();
 
 }  // namespace save_counters

@@ -25,8 +25,11 @@ void RunSceneStartSteps() {
 }
 
 void ResetProgress() {
+  // Remove-ads is something the player chose (bought), not progress: it outlives the reset.
+  const bool removeAds = SaveData::Instance && SaveData::Instance->RemoveAds;
   SaveData::Instance.reset();
   KRT_SaveLoad::DeleteProgress();
   SaveData::Instance = std::make_unique<SaveData>();
+  SaveData::Instance->RemoveAds = removeAds;
   KRT_SaveLoad::LoadProgress();
 }

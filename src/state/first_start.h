@@ -9,6 +9,7 @@ void InitializeGameIfNeeded();
 // What every menu scene does when it starts: normal time and sound again (the gameplay pause
 // may have stopped both), then InitializeGameIfNeeded.
 void RunSceneStartSteps();
-// The main menu's progress reset: the save file is deleted and rewritten from fresh values.
-// Preferences (cash, bought vehicles, the chosen vehicle) are left alone.
+// The main menu's progress reset: the save file is deleted and rewritten from fresh values,
+// but for remove-ads, which stays as bought. Preferences (cash, bought vehicles, the chosen
+// vehicle) are left alone.
 void ResetProgress();

@@ -110,6 +110,11 @@ TEST_F(DesktopFrontEnd, DayLevelSelectionShowsLevelOneOpenAndLevelTwoLocked) {
   const Widget two = WidgetOf("LevelSelection", "Canvas/Panels/DayCity/2");
   const Vec3 shown = result.shot.At(static_cast<int>(two.rect.x + 3), static_cast<int>(two.rect.y + two.rect.height / 2));
   EXPECT_LT(Luminance(shown), Luminance(Rgb(two.color)) * 0.7f);
+  // The word "locked" sits under the level number (26 units high, in the middle), not over it.
+  const Widget word = WidgetOf("LevelSelection", "Canvas/Panels/DayCity/2/Lock/Label");
+  const float numberBottom = two.rect.y + two.rect.height / 2 + 26.0f * kHeight / 720 / 2;
+  EXPECT_GE(word.rect.y, numberBottom);
+  EXPECT_LE(word.rect.y + word.rect.height, two.rect.y + two.rect.height + 0.5f);
 }
 
 TEST_F(DesktopFrontEnd, DayHasSkyAboveAndRoadBelowTheCarNightIsDarkWithHeadlightsOnTheRoad) {

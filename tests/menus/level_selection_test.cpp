@@ -254,7 +254,7 @@ TEST_F(LevelSelectionTest, UnlockAllOpensEveryPanelOnTheNextVisit) {
   for (int k = 0; k < 4; ++k) EXPECT_EQ(OpenStates(k), FirstOpen(15, 15)) << kPanels[static_cast<size_t>(k)];
 }
 
-TEST_F(LevelSelectionTest, RemoveAdsAndModeChoiceAreKept) {
+TEST_F(LevelSelectionTest, RemoveAdsIsSavedAtOnceAndModeChoiceKept) {
   Build(SceneSetup{});
   Enter("Levels");
   Selection().RemoveAds();
@@ -263,10 +263,11 @@ TEST_F(LevelSelectionTest, RemoveAdsAndModeChoiceAreKept) {
     Selection().DayNight(mode);
     EXPECT_EQ(pref_keys::DayNight.Get(), mode);
   }
-  // In memory only until the next save.
+  // Bought, so on disk at once: a run that ends before the next win still has it.
   SaveData::Instance = std::make_unique<SaveData>();
   KRT_SaveLoad::LoadProgress();
-  EXPECT_FALSE(SaveData::Instance->RemoveAds);
+  EXPECT_TRUE(SaveData::Instance->RemoveAds);
+  EXPECT_FALSE(log_.Contains(engine::LogLevel::Warning, "Save file modification detected, Resetting your progress !"));
 }
 
 TEST_F(LevelSelectionTest, BackKeyReturnsOnAndroidOnly) {

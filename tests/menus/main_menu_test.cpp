@@ -120,7 +120,7 @@ TEST_F(MainMenuTest, DayAndNightChangeSceneInTheSameFrameWithoutAnAd) {
   }
 }
 
-TEST_F(MainMenuTest, ResetRebuildsTheSaveFileAndKeepsCashAndBoughtVehicles) {
+TEST_F(MainMenuTest, ResetRebuildsTheSaveFileAndKeepsCashBoughtVehiclesAndRemoveAds) {
   Enter("MainMenu");
   SaveData::Instance->Level = 9;
   SaveData::Instance->Level3 = 20;
@@ -136,11 +136,11 @@ TEST_F(MainMenuTest, ResetRebuildsTheSaveFileAndKeepsCashAndBoughtVehicles) {
   const SaveData fresh;
   EXPECT_EQ(SaveData::Instance->Level, fresh.Level);
   EXPECT_EQ(SaveData::Instance->Level3, fresh.Level3);
-  EXPECT_FALSE(SaveData::Instance->RemoveAds);
+  EXPECT_TRUE(SaveData::Instance->RemoveAds);  // bought, not progress
   const engine::Json file = engine::Json::parse(ReadFile(KRT_SaveLoad::GetSavePath()), nullptr, false);
   EXPECT_EQ(file.value("Level", 0), fresh.Level);
   EXPECT_EQ(file.value("Level3", 0), fresh.Level3);
-  EXPECT_EQ(file.value("RemoveAds", true), false);
+  EXPECT_EQ(file.value("RemoveAds", false), true);
 
   EXPECT_EQ(pref_keys::Cash.Get(), 750);
   EXPECT_TRUE(vehicle_purchase::IsUnlocked("Pickup"));

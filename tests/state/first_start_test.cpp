@@ -50,11 +50,12 @@ TEST_F(FirstStartTest, SceneStartStepsRestoreTimeAndSound) {
   EXPECT_EQ(Loads(), 0u);
 }
 
-TEST_F(FirstStartTest, ResetRewritesFreshProgressButKeepsPreferences) {
+TEST_F(FirstStartTest, ResetRewritesFreshProgressButKeepsPreferencesAndRemoveAds) {
   StartRuntime();
   InitializeGame();
   SaveData::Instance->Level = 7;
   SaveData::Instance->Coins = 300;
+  SaveData::Instance->RemoveAds = true;
   KRT_SaveLoad::SaveProgress();
   pref_keys::Cash.Set(500);
   vehicle_purchase::MarkUnlocked("Pickup");
@@ -63,7 +64,8 @@ TEST_F(FirstStartTest, ResetRewritesFreshProgressButKeepsPreferences) {
   ResetProgress();
 
   SaveData fresh;
-  fresh.hashOfSaveData = KRT_SaveLoad::HashGenerator(SaveDataToCanonicalText(SaveData(false, 1, 0)));
+  fresh.RemoveAds = true;
+  fresh.hashOfSaveData = KRT_SaveLoad::HashGenerator(SaveDataToCanonicalText(SaveData(true, 1, 0)));
   EXPECT_EQ(*SaveData::Instance, fresh);
   EXPECT_EQ(SaveFileText(), SaveDataToCanonicalText(fresh));
   EXPECT_TRUE(log_.Contains(LogLevel::Info, "New Game Creation Successful --> " + SavePath()));

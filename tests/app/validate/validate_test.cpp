@@ -84,6 +84,7 @@ TEST_F(ValidateTest, EverySeededFaultGetsItsLine) {
     Component(Entry(s, "Levels/Level2/Traffic"), "TrafficSystem")["carTemplate"] = "NoCar";
     Json& levels = Component(Entry(s, "GameController"), "KRT_GameController")["Levels"];
     levels[2]["PrimaryPlayer"]["SpawnPoint"] = nullptr;  // level 3
+    levels[3]["Objectives"][1]["Instruction"] = "Drop them at the Green marker.";  // level 4's is blue
     levels[4]["Objectives"][1]["Instruction"] = "";      // level 5
     levels[5]["isTimeBased"] = true;                     // level 6
     levels[5]["Minutes"] = 0;
@@ -93,10 +94,14 @@ TEST_F(ValidateTest, EverySeededFaultGetsItsLine) {
     levels.erase(levels.size() - 1);                                 // no level 30 for its button
     Entry(s, "Levels/Level4/Spawn")["position"] = {-120, 0, -80};    // inside a block
     Entry(s, "Levels/Level9/Finish")["position"] = {2000, 0, 2000};  // far off the lanes
+    for (const char* part : {"Pad", "Flag"})  // level 2's instruction names a green flag
+      Component(Entry(s, std::string("Levels/Level2/Finish/") + part), "MeshRenderer")["material"]["color"] = {0.8, 0.1, 0.1, 1};
   });
   Edit("prefabs/TrafficCar.json", [](Json& t) { t["components"][3]["speeed"] = 4; });
   Edit("scenes/GamePlayNight.json",
        [](Json& s) { Component(Entry(s, "Player"), "Animator")["controller"] = "no_such_controller"; });
+  Edit("scenes/LevelSelection.json",
+       [](Json& s) { Component(Entry(s, "Canvas/Panels/DayParking/2"), "Text")["text"] = "2"; });
   Edit("maps/city.json", [](Json& m) { m["roads"].push_back({{"id", "A1-Z9"}, {"from", "A1"}, {"to", "Z9"}}); });
 
   const std::string out = Run();
@@ -110,6 +115,8 @@ TEST_F(ValidateTest, EverySeededFaultGetsItsLine) {
       "prefabs/TrafficCar.json: TrafficCar: AIVehicle: unknown field \"speeed\"",
       "scenes/GamePlay.json: GameController: level 3: has no spawn point",
       "scenes/GamePlay.json: Levels/Level4/Spawn: spawn point of level 4 is off the road and the lot",
+      "scenes/GamePlay.json: GameController: level 2: objective 1: instruction names green but Levels/Level2/Finish is drawn red",
+      "scenes/GamePlay.json: GameController: level 4: objective 2: instruction names green but Levels/Level4/DropOff1 is drawn blue",
       "scenes/GamePlay.json: GameController: level 5: objective 2 has an empty instruction",
       "scenes/GamePlay.json: GameController: level 6: countdown is under 1 s",
       "scenes/GamePlay.json: GameController: level 7: reward bands overlap at 70 %",
@@ -117,6 +124,7 @@ TEST_F(ValidateTest, EverySeededFaultGetsItsLine) {
       "scenes/GamePlay.json: Levels/Level9/Finish: cannot be reached along the lanes from the spawn of level 9",
       "scenes/GamePlay.json: GameController: PlayableLevels is 30 but only 29 levels are defined",
       "scenes/LevelSelection.json: Canvas/Panels/DayParking/15: starts level 30 of GamePlay, which has no such level",
+      "scenes/LevelSelection.json: Canvas/Panels/DayParking/2: is labelled 2 but starts level 17",
       "maps/city.json: roads[33] \"A1-Z9\": ends at unknown node \"Z9\"; skipped",
   };
   for (const char* line : expected) EXPECT_NE(out.find(line), std::string::npos) << "missing: " << line << "\n" << out;
