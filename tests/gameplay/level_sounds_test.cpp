@@ -61,6 +61,27 @@ TEST_F(LevelSoundsTest, TheHornSoundsOncePerPressWhileDrivingAndNeverOnFoot) {
   EXPECT_EQ(Requests("horn"), 2) << "no horn on foot";
 }
 
+TEST_F(LevelSoundsTest, TheEngineNoteRisesWithTheCarsSpeedAndFallsBackAtRest) {
+  StartRide(1, 0);
+  auto enginePitch = [] {
+    float pitch = 0;
+    for (const engine::audio::PlayRecord& r : engine::audio::History()) {
+      if (r.object == "Engine" && (r.event == engine::audio::Event::Pitch || r.event == engine::audio::Event::Play)) {
+        pitch = r.pitch;
+      }
+    }
+    return pitch;
+  };
+  Seconds(1);
+  const float idle = enginePitch();
+  Car().set_velocity(Car().transform().forward() * 12.0f);  // about half its top speed
+  Frames(2);
+  EXPECT_GT(enginePitch(), idle + 0.4f);
+  Car().set_velocity({0, 0, 0});
+  Frames(2);
+  EXPECT_NEAR(enginePitch(), idle, 0.05f);
+}
+
 TEST_F(LevelSoundsTest, ABumpIntoAnObstacleIsOneBumpAndATrafficCrashIsOneCrash) {
   struct Case {
     const char* prefab;
