@@ -315,6 +315,7 @@ void LevelPlayer::DriveToObjective() {
   if (body && body->isKinematic()) {
     // Held by the game (a zone completing, passengers boarding, the phone): wait.
     session_.pad().QueueDrive(session_.backend(), {});
+    if (lotPath_) parkedInLot_ = lotHeld_ = true;  // in the bay: the way on starts by backing out
     return;
   }
   const size_t levelIndex = static_cast<size_t>(level_ - 1);
@@ -380,11 +381,16 @@ void LevelPlayer::DriveToObjective() {
       if (const auto handleGap = HandleGap(*car, stop, axis)) fromAhead = *handleGap < 0;
       const engine::Vec3 entry = fromAhead ? ahead : behind;
       route_ = planner_.Plan(from, car->transform().forward(), &entry, stop);
+      // In a parking lot: a path into the bay that keeps clear of what is parked around it.
+      PlanInLot(*car, stop, axis);
     } else {
+      lotPath_.reset();
       route_ = planner_.Plan(from, car->transform().forward(), nullptr, point->transform().position());
     }
-    const std::vector<engine::Vec3> obstacles = ObstaclePositions();
-    AvoidObstacles(route_, from, obstacles, kObstacleHit, kObstacleClearance);
+    if (!lotPath_) {
+      const std::vector<engine::Vec3> obstacles = ObstaclePositions();
+      AvoidObstacles(route_, from, obstacles, kObstacleHit, kObstacleClearance);
+    }
     waypoint_ = 0;
   }
   lastCar_ = car->transform().position();
@@ -398,6 +404,20 @@ void LevelPlayer::DriveToObjective() {
   if (recoverFrames_ > 0) {
     --recoverFrames_;
     session_.pad().QueueDrive(session_.backend(), recovery_);
+    return;
+  }
+  if (lotPath_) {
+    const vehicles::DriveInput input = DriveInLot(state);
+    const bool pushing = std::abs(input.throttle) > 0.3f && input.brake == 0;
+    stuckFrames_ = pushing && std::abs(state.speed) < 0.3f ? stuckFrames_ + 1 : 0;
+    if (stuckFrames_ > 120) {
+      // Against something the path did not foresee: back away from it along the car's axis
+      // and plan again from there.
+      stuckFrames_ = 0;
+      parkedInLot_ = true;
+      objective_ = nullptr;
+    }
+    session_.pad().QueueDrive(session_.backend(), input);
     return;
   }
   const DriveCommand command = Drive(state, route_, waypoint_, tuning_, TrafficLimit(*car, traffic_, tuning_.cruise));

@@ -4,10 +4,12 @@
 // drive, button presses for the phone and the outcome panels. It reads what a player sees:
 // the level's current objective, its zones and marks, the panels on screen, the traffic.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "autopilot/driving.h"
+#include "autopilot/lot_paths.h"
 #include "autopilot/route.h"
 #include "platform/input.h"
 #include "packs/vehicles/ai_vehicle.h"
@@ -55,6 +57,11 @@ class LevelPlayer {
   // up twice a second and read through references in between.
   void RefreshLookups();
   vehicles::VehicleControl* PlayersCar() const { return car_.get(); }
+  // Parking lot zones (level_player_lot.cpp): a path into the bay along its axis, after backing
+  // out of the bay the car stands in; false where the zone is not in a lot or no path clears.
+  bool PlanInLot(const vehicles::VehicleControl& car, const engine::Vec3& stop, const engine::Vec3& axis);
+  // This frame's input along the lot path: backing out first, then forward into the bay.
+  vehicles::DriveInput DriveInLot(const CarState& state);
 
   runner::Session& session_;
   RoutePlanner& planner_;
@@ -83,6 +90,14 @@ class LevelPlayer {
   std::vector<engine::Ref<vehicles::AIVehicle>> traffic_;
   std::vector<engine::Ref<vehicles::CarParts>> cars_;
   bool drove_ = false;
+  // The lot path being driven, how far along its back-out, and whether the car stands in a bay
+  // it parked in (so the next path may start by backing out).
+  std::optional<LotPath> lotPath_;
+  Pose lotStart_;
+  size_t lotBackOut_ = 0;
+  bool parkedInLot_ = false;
+  bool lotHeld_ = false;  // the zone held the car since the path was planned: it is done
+  long lotArrived_ = -1;
   DriveTuning tuning_;
 };
 

@@ -13,6 +13,10 @@
 namespace engine {
 class Runtime;
 }
+namespace world {
+struct RoadMap;
+}
+struct Level_Data;
 
 namespace validate {
 
@@ -55,6 +59,10 @@ void CheckAssetNames(const LoadedScene& scene, const Media& media, Faults& fault
 void CheckMaps(Faults& faults);
 // The level records of a gameplay scene; notes which of its levels can be played.
 void CheckLevelRecords(const LoadedScene& scene, Faults& faults, PlayableLevels& playable);
+// The zones of a parking level: nothing parked in them, and a way for a pick-up's customers to
+// the handles of a car parked in it.
+void CheckLotZones(const Level_Data& level, int number, const world::RoadMap& map, const std::string& file,
+                   Faults& faults);
 // The level buttons of a selection scene.
 void CollectLevelButtons(const LoadedScene& scene, std::vector<LevelButton>& buttons);
 void CheckLevelButtons(const std::vector<LevelButton>& buttons, const PlayableLevels& playable, Faults& faults);

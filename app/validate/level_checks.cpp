@@ -148,6 +148,7 @@ void CheckLevel(const KRT_GameController& controller, size_t index, const Networ
                  fmt::format("cannot be reached along the lanes from the spawn of level {}", number));
     }
   }
+  CheckLotZones(level, number, network->map, file, faults);
 }
 
 void Buttons(const LoadedScene& scene, const engine::Ref<engine::GameObject>& panel, const std::string& target,

@@ -39,6 +39,12 @@ HOOKS = {
 
 ASSETS = None  # set from --assets
 
+# A car parked in a bay (the level's own and the map's), the widest car of the range, and the
+# gap a customer needs to walk between them to a handle.
+PARKED_CAR_WIDTH = 1.9
+WIDEST_CAR = 2.0
+HANDLE_GAP = 0.8
+
 # Zone looks, and the word the instructions use for each: one table, so text and look agree.
 # (The finish flag is green.)
 ZONE_LOOKS = {"pick": ("yellow", [0.95, 0.75, 0.1]), "drop": ("blue", [0.2, 0.5, 0.95])}
@@ -63,6 +69,12 @@ class Map:
         self.nodes = {n["id"]: n["at"] for n in self.data.get("nodes", [])}
         self.roads = {r["id"]: r for r in self.data.get("roads", [])}
         self.bays = {b["id"]: b for b in self.data.get("bays", [])}
+
+    def occupied_bays(self):
+        """Bays the map itself fills with a parked car."""
+        cars = [tuple(p["at"]) for p in self.data.get("props", []) if p.get("kind") == "parked_car"]
+        return {b["id"] for b in self.bays.values()
+                if any(math.hypot(b["at"][0] - x, b["at"][1] - z) < 1.0 for x, z in cars)}
 
     def lanes(self, road):
         return road.get("lanes", 1)
@@ -321,7 +333,10 @@ class LevelWriter:
                      components=[{"type": "MeshRenderer", "mesh": "box",
                                   "material": {"color": [r2(0.3 + 0.1 * (i % 3)), 0.3, 0.35, 1]}},
                                  {"type": "BoxCollider"}])]})
+        occupied = self.map.occupied_bays() | set(level.get("parked", []))
         for (name, role, color), bay_id in zip(names, level["bays"]):
+            if bay_id in occupied:
+                raise SystemExit(f"gen_scenes: level {self.n} parks in bay {bay_id}, which holds a parked car")
             bay = self.map.bays[bay_id]
             width, length = bay.get("size", [2.8, 5.5])
             yaw = bay["heading"] + (180 if style == "reverse" else 0)
@@ -329,10 +344,22 @@ class LevelWriter:
             path = self.zone(name, x, z, yaw if style != "reverse" else bay["heading"], width, length, role, color)
             (self.registry["Pickpoints"] if role == "pick" else self.registry["DropPoints"]).append(path)
             self.distance_to(x, z)
+            if role == "pick" and style != "parallel":
+                # The customers walk to the handles on the car's right: a parked car there
+                # leaves them too narrow a gap (a car centred in the bay, the widest there is).
+                facing = math.radians(bay["heading"] + (180 if style == "reverse" else 0))
+                right = (math.cos(facing), -math.sin(facing))
+                for other in occupied:
+                    ox, oz = self.map.bays[other]["at"]
+                    beside = (ox - x) * right[0] + (oz - z) * right[1]
+                    along = abs((ox - x) * right[1] - (oz - z) * right[0])
+                    if 0 < beside and along < 1 and beside - WIDEST_CAR / 2 - PARKED_CAR_WIDTH / 2 < HANDLE_GAP:
+                        raise SystemExit(f"gen_scenes: level {self.n} picks up in bay {bay_id}, whose handle side "
+                                         f"bay {other} holds a parked car: the customers cannot reach the car")
             if role == "pick":
-                # The valet's customers wait out of the car's way: behind the bay, or on the
-                # kerb side of a parallel spot.
-                lx, lz = (-(width * 0.5 + 1.5), 0) if style == "parallel" else (0, length * 0.5 + 1.5)
+                # The valet's customers wait out of the car's way: beyond the stop line, or on
+                # the kerb side of a parallel spot, which is the car's right, its handle side.
+                lx, lz = (width * 0.5 + 1.5, 0) if style == "parallel" else (0, length * 0.5 + 1.5)
                 h = math.radians(bay["heading"])
                 rx = x + lx * math.cos(h) + lz * math.sin(h)
                 rz = z - lx * math.sin(h) + lz * math.cos(h)

@@ -12,6 +12,8 @@ Kinds:
   park    valet work in the lot: park in bay 1 (a customer gets in), then in bay 2 (out).
 Options: traffic (cars), time (m:ss, 0 for none), cones (obstacle stretches: (place, count)),
 parked (lot bays with a parked car), tutorial (the tips of day level 1).
+gen_scenes.py refuses a park level that uses a bay holding a parked car (the level's or the
+map's), or picks up in a bay with a parked car on its handle side (the car's right).
 """
 
 # --- day: the city, from the first drive to the rush hour.
@@ -46,7 +48,7 @@ DAY_CITY = [
 # --- day: the parking lot, bays getting tighter level by level.
 DAY_LOT = [
     dict(kind="park", spawn=("Gate-GateJoin", 0.2, +1), bays=["F6", "F2"], style="forward", time="2:00"),
-    dict(kind="park", spawn=("Gate-GateJoin", 0.2, +1), bays=["F9", "T4"], style="forward", time="2:00"),
+    dict(kind="park", spawn=("Gate-GateJoin", 0.2, +1), bays=["F9", "T7"], style="forward", time="2:00"),
     dict(kind="park", spawn=("Gate-GateJoin", 0.2, +1), bays=["T3", "T13"], style="forward", time="1:50"),
     dict(kind="park", spawn=("Gate-GateJoin", 0.2, +1), bays=["R5", "R10"], style="reverse", time="2:10"),
     dict(kind="park", spawn=("Gate-GateJoin", 0.2, +1), bays=["R2", "R8"], style="reverse", time="2:00"),
@@ -94,8 +96,8 @@ NIGHT_CITY = [
 
 NIGHT_LOT = [
     dict(kind="park", spawn=("Gate-GateJoin", 0.2, +1), bays=["F4", "F11"], style="forward", time="2:10"),
-    dict(kind="park", spawn=("Gate-GateJoin", 0.2, +1), bays=["T6", "F1"], style="forward", time="2:00"),
-    dict(kind="park", spawn=("Gate-GateJoin", 0.2, +1), bays=["T12", "T2"], style="forward", time="1:55"),
+    dict(kind="park", spawn=("Gate-GateJoin", 0.2, +1), bays=["T8", "F1"], style="forward", time="2:00"),
+    dict(kind="park", spawn=("Gate-GateJoin", 0.2, +1), bays=["T11", "T2"], style="forward", time="1:55"),
     dict(kind="park", spawn=("Gate-GateJoin", 0.2, +1), bays=["R7", "R3"], style="reverse", time="2:15"),
     dict(kind="park", spawn=("Gate-GateJoin", 0.2, +1), bays=["R12", "R6"], style="reverse", time="2:05"),
     dict(kind="park", spawn=("Gate-GateJoin", 0.2, +1), bays=["R1", "T8"], style="reverse", time="1:55"),

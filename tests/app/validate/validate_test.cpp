@@ -132,4 +132,28 @@ TEST_F(ValidateTest, EverySeededFaultGetsItsLine) {
   EXPECT_EQ(validate::RunValidate(assets(), ignored), 1);
 }
 
+// Parking zones a car cannot use, or whose customers cannot reach the car's handles (on its
+// right as it faces the stop line): each gets its line, and the zones around them none.
+TEST_F(ValidateTest, LotZonesACarOrItsCustomersCannotUseAreReported) {
+  Edit("scenes/GamePlay.json", [](Json& s) {
+    Entry(s, "Levels/Level17/DropOff1")["position"] = {-76.2, 0, -5.75};  // onto the map's parked car in T4
+    // A car parked over the line of the bay right of level 16's pick-up, F7, crowding its handle side.
+    Entry(s, "Levels/Level16")["children"].push_back(Json::parse(R"({"name": "Blocker", "position": [-66.6, 0, -39.25],
+        "children": [{"name": "Body", "scale": [1.9, 1.1, 4.3], "components": [{"type": "BoxCollider"}]}]})"));
+    for (Json& rider : Entry(s, "Levels/Level22/Customers")["children"]) {
+      if (rider["name"] == "Rider1") rider["position"] = {43.8, 0, 1.75};  // on the road side of the spot
+    }
+  });
+  const std::string out = Run();
+  const char* const expected[] = {
+      "scenes/GamePlay.json: Levels/Level17/DropOff1: zone of level 17 holds a parked car: no car fits in it",
+      "scenes/GamePlay.json: Levels/Level16/PickUp1: pick-up of level 16 has a parked car on the handle side",
+      "scenes/GamePlay.json: Levels/Level22/Customers/Rider1: customer of level 22 waits across the car from its handles",
+  };
+  for (const char* line : expected) EXPECT_NE(out.find(line), std::string::npos) << "missing: " << line << "\n" << out;
+  for (const char* clean : {"Levels/Level16/DropOff1:", "Levels/Level22/Customers/Rider2:", "Levels/Level18/"}) {
+    EXPECT_EQ(out.find(clean), std::string::npos) << clean << "\n" << out;
+  }
+}
+
 }  // namespace
