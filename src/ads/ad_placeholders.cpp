@@ -13,8 +13,14 @@
 namespace {
 namespace AdType = sdk::ads::AdType;
 
-constexpr float kBannerLength = 640;
+// A full banner at the top fits between the level's pause, garage and view buttons on the
+// left and the hit count on the right; the bottom one between the steering and the pedals.
+constexpr float kBannerLength = 468;
+constexpr float kBottomBannerLength = 320;
 constexpr float kBannerThickness = 50;
+// Upright banners: below the pause button on the left, above the horn on the right.
+constexpr float kUprightAnchor = 0.68f;
+constexpr float kUprightLength = 280;
 
 // Places the banner strip for an SDK position; false for one it does not know.
 bool PlaceBanner(engine::RectLayout& layout, const std::string& position) {
@@ -26,13 +32,13 @@ bool PlaceBanner(engine::RectLayout& layout, const std::string& position) {
     // Between the steering buttons on the left and the pedals on the right.
     layout.anchor = {0.5f, 0};
     layout.position = {0, kBannerThickness / 2};
-    layout.size = {kBannerLength / 2, kBannerThickness};
+    layout.size = {kBottomBannerLength, kBannerThickness};
   } else if (position == "left" || position == "right") {
-    // Upright along the edge, above the driving controls.
+    // Upright along the edge, clear of the driving controls.
     const bool left = position == "left";
-    layout.anchor = {left ? 0.0f : 1.0f, 0.65f};
+    layout.anchor = {left ? 0.0f : 1.0f, kUprightAnchor};
     layout.position = {left ? kBannerThickness / 2 : -kBannerThickness / 2, 0};
-    layout.size = {kBannerThickness, 360};
+    layout.size = {kBannerThickness, kUprightLength};
   } else {
     return false;
   }

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "ads/ad_manager.h"
+#include "engine/render/ui_draw_list.h"
 #include "menus/menu_fixture.h"
+#include "packs/vehicles/input_controller.h"
+#include "platform/prefs.h"
 #include "platform/ui.h"
 #include "sdk/ads/ad_codes.h"
 #include "sdk/ads/ad_sdk.h"
@@ -74,6 +78,58 @@ TEST_F(AdPlaceholdersTest, TheInterstitialCountsDownItsViewTimeThenItsCloseContr
   EXPECT_EQ(Events("OnInterstitialClicked"), 1) << "closing is not a click on the ad";
   Seconds(4);
   EXPECT_EQ(Events("OnInterstitialClosed"), 1) << "the viewer's later close finds it closed";
+}
+
+// No scene asks for one today; the placeholder still counts the video down and goes with it.
+TEST_F(AdPlaceholdersTest, TheRewardedVideoCountsDownToItsRewardAndGoesAtItsEnd) {
+  EnterMenu();
+  ASSERT_TRUE(AdManager::instance);
+  bool rewarded = false;
+  AdManager::instance->ShowRewardedVideo([&rewarded] { rewarded = true; });
+  Frames(2);
+  ASSERT_TRUE(Shown("AdManager/AdRewarded"));
+  EXPECT_EQ(Get<engine::Text>("AdManager/AdRewarded/Timer")->text, "Reward in · 5 s");
+  Seconds(2.1f);
+  EXPECT_EQ(Get<engine::Text>("AdManager/AdRewarded/Timer")->text, "Reward in · 3 s");
+  EXPECT_FALSE(rewarded);
+  Seconds(3);
+  EXPECT_FALSE(Shown("AdManager/AdRewarded"));
+  EXPECT_TRUE(rewarded) << "watched to the end";
+}
+
+// A running level in touch mode, with the banner wherever the SDK may put it: it covers none
+// of the level's controls (the pedals, steering, handbrake and horn, the pause, garage and
+// camera buttons).
+TEST_F(AdPlaceholdersTest, ABannerAnywhereLeavesEveryDrivingControlOfARunningLevelUncovered) {
+  engine::Prefs::SetInt("ControlMode", 2);
+  EnterMenu();
+  Enter("GamePlay");
+  Seconds(0.5f);
+  ASSERT_TRUE(vehicles::InputController::instance);
+  vehicles::InputController::instance->GetIn();
+  Seconds(6);
+  ASSERT_TRUE(Shown("Canvas/TouchControls/Gas")) << "the touch controls are up";
+  const engine::Vec2 screen{1280, 720};
+  std::vector<std::pair<std::string, engine::UiRect>> controls;
+  for (const char* path : {"Canvas/Pause", "Canvas/Garage", "Canvas/CameraView"}) {
+    controls.emplace_back(path, engine::LayoutRect(*Object(path), screen));
+  }
+  for (const engine::Transform* child : Object("Canvas/TouchControls")->transform().children()) {
+    controls.emplace_back(child->gameObject().name(), engine::LayoutRect(child->gameObject(), screen));
+  }
+  namespace ShowStyle = sdk::ads::ShowStyle;
+  for (const int style : {ShowStyle::kBannerTop, ShowStyle::kBannerBottom, ShowStyle::kBannerLeft, ShowStyle::kBannerRight}) {
+    SCOPED_TRACE(style);
+    ASSERT_TRUE(sdk::ads::AdSdk::Get().Show(style));
+    Frames(3);
+    ASSERT_TRUE(Shown("AdManager/AdBanner"));
+    const engine::UiRect banner = engine::LayoutRect(*Object("AdManager/AdBanner"), screen);
+    for (const auto& [name, control] : controls) {
+      const bool apart = banner.x + banner.width <= control.x || control.x + control.width <= banner.x ||
+                         banner.y + banner.height <= control.y || control.y + control.height <= banner.y;
+      EXPECT_TRUE(apart) << name << " is under the banner";
+    }
+  }
 }
 
 TEST_F(AdPlaceholdersTest, TheMrecOfAnOutcomePanelTakesTheBannersPlaceClearOfTheDrivingControls) {

@@ -1,6 +1,6 @@
 // The window's panels and placeholders as a player sees them, checked against facts: the
 // settings panel in its colour over the menu, the banner placeholder that remove-ads takes
-// away, and a missing mesh and picture drawn as placeholders and logged once.
+// away, the minimap's roads, and a missing mesh and picture drawn as placeholders and logged once.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -102,6 +102,22 @@ TEST_F(DesktopPanels, TheBannerPlaceholderShowsUntilRemoveAdsIsBought) {
   const auto bought = run_.Run("Consent", toLevels + "click Canvas/RemoveAdsBtn\nwait 0.5\n", 3.6);
   ASSERT_EQ(bought.status, 0) << bought.out;
   EXPECT_LT(ShareNear(bought.shot, banner.rect, banner.color, 0.05f), 0.05f);
+}
+
+// The minimap in a level: its roads in their grey fill a good share of its rectangle; with
+// the minimap turned off in the settings, the same rectangle shows none of that grey.
+TEST_F(DesktopPanels, TheMinimapDrawsTheCitysRoadsInsideItsRectangle) {
+  constexpr int kBigWidth = 1280;
+  constexpr int kBigHeight = 720;  // one pixel per canvas unit: the streets are a few pixels wide
+  const Widget map = desktop_test::WidgetOf("GamePlay", "Canvas/Minimap/Map", kBigWidth, kBigHeight);
+  ASSERT_GT(map.rect.width, 0);
+  const engine::Color road{0.55f, 0.57f, 0.6f, 1};
+  const auto shown = run_.Run("GamePlay", "wait 1\n", 0.9, kBigWidth, kBigHeight);
+  ASSERT_EQ(shown.status, 0) << shown.out;
+  EXPECT_GT(ShareNear(shown.shot, map.rect, road, 0.04f), 0.08f);
+  const auto hidden = run_.Run("GamePlay", "pref set MinimapShown 0\nload GamePlay\nwait 1\n", 1.0, kBigWidth, kBigHeight);
+  ASSERT_EQ(hidden.status, 0) << hidden.out;
+  EXPECT_LT(ShareNear(hidden.shot, map.rect, road, 0.04f), 0.02f);
 }
 
 // A copy of the assets (links to the real folders) whose scenes are one test scene.

@@ -60,7 +60,10 @@ GLuint TextureCache::white() {
 
 GLuint TextureCache::Get(const std::string& name) {
   if (auto it = textures_.find(name); it != textures_.end()) return it->second;
-  const std::string path = Paths::AssetsDir() + "/" + name;
+  // A bare name ("icon_crash") is a picture under sprites/, as the asset check reads it; a name
+  // with a folder or an extension is a file under assets/.
+  const bool bare = name.find_first_of("/.") == std::string::npos;
+  const std::string path = Paths::AssetsDir() + "/" + (bare ? "sprites/" + name + ".png" : name);
   GLuint texture = 0;
   int width = 0;
   int height = 0;

@@ -23,7 +23,7 @@ class MinimapRoads : public engine::Behaviour {
  public:
   engine::Color roadColor{0.55f, 0.57f, 0.6f, 1};
   engine::Color lotColor{0.36f, 0.38f, 0.42f, 1};
-  float minWidth = 2;  // canvas units, so a narrow street stays visible on a small map
+  float minWidth = 3;  // canvas units, so a narrow street stays visible on a small map
 
   void LateUpdate() override;
 

@@ -6,7 +6,9 @@
 #include "packs/vehicles/car_parts.h"
 #include "packs/vehicles/vehicle_control.h"
 #include "packs/vehicles/walking_character.h"
+#include "platform/audio.h"
 #include "platform/input.h"
+#include "platform/time.h"
 
 namespace vehicles {
 
@@ -73,6 +75,8 @@ void InputController::SetHeldInput(float throttle, float steer, float brake, boo
 
 void InputController::Horn() {
   if (!isDriving) return;  // on foot there is no horn to press
+  // A paused or held game (pause panel, full-screen ad, phone call) takes no horn.
+  if (engine::Time::timeScale() <= 0 || engine::AudioListener::pause()) return;
   WalkingCharacterController* walker = WalkingCharacterController::instance.get();
   CarParts* car = walker ? walker->carParts.get() : nullptr;
   if (auto* control = car ? car->GetComponent<VehicleControl>() : nullptr) control->Honk();

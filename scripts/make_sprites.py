@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+"""Writes the game's small pictures to assets/sprites/NAME.png (RGBA, 64 x 64).
+
+They are white glyphs on a clear ground, so the image that shows one tints it: the minimap's
+pick-up and drop-off markers take their item's colour, the failure panel's crash sign stays
+white. Drawn here from circles and polygons with 4 x 4 supersampling, so nothing is downloaded
+and the same script always writes the same bytes. Python's standard library only.
+
+    scripts/make_sprites.py            write the pictures
+    scripts/make_sprites.py --check    exit 1 when a shipped picture differs from what would be written
+"""
+import argparse
+import math
+import os
+import struct
+import sys
+import zlib
+
+SIZE = 64
+SUB = 4  # samples per pixel along each axis
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "sprites")
+
+
+# --- shapes: tests inside a 0..1 square with y down
+def circle(cx, cy, r):
+    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+
+
+def ring(cx, cy, r_out, r_in):
+    return lambda x, y: r_in * r_in <= (x - cx) ** 2 + (y - cy) ** 2 <= r_out * r_out
+
+
+def polygon(points):
+    def inside(x, y):
+        hit = False
+        for (x0, y0), (x1, y1) in zip(points, points[1:] + points[:1]):
+            if (y0 > y) != (y1 > y) and x < x0 + (y - y0) * (x1 - x0) / (y1 - y0):
+                hit = not hit
+        return hit
+    return inside
+
+
+def star(cx, cy, r_out, r_in, points):
+    corners = []
+    for i in range(points * 2):
+        r = r_out if i % 2 == 0 else r_in
+        a = math.pi * i / points - math.pi / 2
+        corners.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return polygon(corners)
+
+
+# --- the pictures: a list of shapes, all white
+def pickup_zone():
+    """A rider waiting inside a ring."""
+    return [ring(0.5, 0.5, 0.48, 0.40), circle(0.5, 0.32, 0.11),
+            polygon([(0.32, 0.76), (0.36, 0.50), (0.64, 0.50), (0.68, 0.76)])]
+
+
+def dropoff_zone():
+    """An arrow down onto a bar, inside a ring."""
+    return [ring(0.5, 0.5, 0.48, 0.40),
+            polygon([(0.42, 0.22), (0.58, 0.22), (0.58, 0.48), (0.70, 0.48), (0.5, 0.68), (0.30, 0.48), (0.42, 0.48)]),
+            polygon([(0.28, 0.72), (0.72, 0.72), (0.72, 0.80), (0.28, 0.80)])]
+
+
+def crash():
+    """A burst."""
+    return [star(0.5, 0.5, 0.48, 0.24, 8)]
+
+
+PICTURES = {
+    "icon_pickupzone.png": pickup_zone,
+    "icon_dropoffzone.png": dropoff_zone,
+    "icon_crash.png": crash,
+}
+
+
+def render(picture):
+    shapes = picture()
+    rows = []
+    for py in range(SIZE):
+        row = bytearray()
+        for px in range(SIZE):
+            hits = 0
+            for sy in range(SUB):
+                y = (py + (sy + 0.5) / SUB) / SIZE
+                for sx in range(SUB):
+                    x = (px + (sx + 0.5) / SUB) / SIZE
+                    hits += any(inside(x, y) for inside in shapes)
+            row += bytes((255, 255, 255, round(255 * hits / (SUB * SUB))))
+        rows.append(bytes(row))
+    return rows
+
+
+def png(rows):
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+    raw = b"".join(b"\x00" + row for row in rows)
+    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)  # 8-bit RGBA
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--check", action="store_true", help="compare the shipped pictures instead of writing them")
+    args = parser.parse_args()
+    differ = []
+    for name, picture in PICTURES.items():
+        data = png(render(picture))
+        path = os.path.join(OUT, name)
+        if args.check:
+            try:
+                with open(path, "rb") as f:
+                    if f.read() != data:
+                        differ.append(name)
+            except OSError:
+                differ.append(name)
+        else:
+            os.makedirs(OUT, exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(data)
+    for name in differ:
+        print(f"make_sprites: {name} differs from what the script writes; run scripts/make_sprites.py", file=sys.stderr)
+    return 1 if differ else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
