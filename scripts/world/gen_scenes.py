@@ -156,7 +156,8 @@ class LevelWriter:
             # The car must cover the middle of the bay and touch the line at its end.
             {"name": "Zone", "tag": "Parking", "components": [
                 trigger([r2(width * 0.5), 2, r2(length * 0.5)], [0, 1, 0]),
-                {"type": "Parking", "is_pick_point": role == "pick", "is_drop_point": role == "drop"},
+                {"type": "Parking", "is_pick_point": role == "pick", "is_drop_point": role == "drop",
+                 "tickSound": "parking_meter_tick"},
                 {"type": "ZoneMeterMarker", "bar": self.path(name, "MeterBar"), "length": r2(length)}]},
             {"name": "Mark", "tag": "FixParking", "position": [0, 0, r2(length * 0.5 - 0.5)], "components": [
                 trigger([r2(width - 0.6), 2, 0.6], [0, 1, 0]), {"type": "Parking"}]},
@@ -226,7 +227,8 @@ class LevelWriter:
         return {"name": name, "position": pos(x, z), "rotation": rot(yaw), "components": [
             {"type": "BoxCollider", "size": [0.6, 1, 0.6], "center": [0, 0.5, 0]},
             {"type": "MeshRenderer", "mesh": "cone", "material": {"color": [1, 1, 1, 1]}},
-            {"type": "gameOver", "hitcount": HOOKS["hit_count"], "alaramsound": HOOKS["alarm"]}]}
+            {"type": "gameOver", "hitcount": HOOKS["hit_count"], "alaramsound": HOOKS["alarm"],
+             "bumpSound": "bump"}]}
 
     def objective(self, finish, text):
         self.objectives.append({"FinishPoint": finish, "Instruction": text})

@@ -56,10 +56,15 @@ void Click(int adType) {
 }
 }  // namespace
 
-void AdPlaceholders::LateUpdate() {
+bool AdOnScreen(int adType) {
   const sdk::ads::AdSdk* sdk = sdk::ads::AdSdk::Find();
   const bool removed = SaveData::Instance && SaveData::Instance->RemoveAds;
-  auto showing = [&](int adType) { return sdk && !removed && sdk->IsShowing(adType); };
+  return sdk && !removed && sdk->IsShowing(adType);
+}
+
+void AdPlaceholders::LateUpdate() {
+  const sdk::ads::AdSdk* sdk = sdk::ads::AdSdk::Find();
+  auto showing = [](int adType) { return AdOnScreen(adType); };
 
   bool banner = showing(AdType::kBanner);
   if (banner) {
@@ -71,8 +76,11 @@ void AdPlaceholders::LateUpdate() {
   SetShown(Mrec, showing(AdType::kMrec));
 
   SetShown(Interstitial, showing(AdType::kInterstitial));
-  if (showing(AdType::kInterstitial)) {
-    ShowSecondsLeft(InterstitialTimer, "Ad closes in",
+  const bool closable = showing(AdType::kInterstitial) && sdk->CanClose(AdType::kInterstitial);
+  SetShown(InterstitialClose, closable);
+  if (engine::Text* timer = InterstitialTimer.get()) timer->set_enabled(!closable);
+  if (showing(AdType::kInterstitial) && !closable) {
+    ShowSecondsLeft(InterstitialTimer, "Close in",
                     sdk->config().viewSeconds - sdk->ShowingSeconds(AdType::kInterstitial));
   }
   SetShown(Rewarded, showing(AdType::kRewardedVideo));
@@ -86,3 +94,6 @@ void AdPlaceholders::ClickBanner() { Click(AdType::kBanner); }
 void AdPlaceholders::ClickMrec() { Click(AdType::kMrec); }
 void AdPlaceholders::ClickInterstitial() { Click(AdType::kInterstitial); }
 void AdPlaceholders::ClickRewarded() { Click(AdType::kRewardedVideo); }
+void AdPlaceholders::CloseInterstitial() {
+  if (sdk::ads::AdSdk* sdk = sdk::ads::AdSdk::Find()) sdk->SimulateClose(AdType::kInterstitial);
+}

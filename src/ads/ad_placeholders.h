@@ -10,6 +10,9 @@
 #include "platform/behaviour.h"
 #include "platform/ui.h"
 
+// The SDK shows an ad of that type and the player sees it (no remove-ads).
+bool AdOnScreen(int adType);
+
 class AdPlaceholders : public engine::Behaviour {
  public:
   engine::Ref<engine::GameObject> Banner;
@@ -18,6 +21,7 @@ class AdPlaceholders : public engine::Behaviour {
   engine::Ref<engine::GameObject> Rewarded;
   engine::Ref<engine::Text> InterstitialTimer;
   engine::Ref<engine::Text> RewardedTimer;
+  engine::Ref<engine::GameObject> InterstitialClose;
 
   void LateUpdate() override;
 
@@ -25,4 +29,5 @@ class AdPlaceholders : public engine::Behaviour {
   void ClickMrec();
   void ClickInterstitial();
   void ClickRewarded();
+  void CloseInterstitial();
 };

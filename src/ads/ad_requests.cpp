@@ -1,6 +1,8 @@
 #include "ads/ad_requests.h"
 
 #include "ads/ad_manager.h"
+#include "ads/ad_placeholders.h"
+#include "sdk/ads/ad_codes.h"
 
 namespace ad_requests {
 
@@ -17,5 +19,7 @@ void HideBanner() { Forward<&AdManager::HideBanner>(); }
 void ShowMrecView() { Forward<&AdManager::ShowMrecView>(); }
 void HideMrecView() { Forward<&AdManager::HideMrecView>(); }
 void SetGaid() { Forward<&AdManager::SetGaid>(); }
+
+bool FullScreenAdOnScreen() { return AdOnScreen(sdk::ads::AdType::kInterstitial) || AdOnScreen(sdk::ads::AdType::kRewardedVideo); }
 
 }  // namespace ad_requests

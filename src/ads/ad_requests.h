@@ -10,4 +10,8 @@ void ShowMrecView();
 void HideMrecView();
 void SetGaid();
 
+// True while an interstitial or a rewarded video covers the player's screen (never once
+// remove-ads is bought, as none is drawn then). A level holds still under one.
+bool FullScreenAdOnScreen();
+
 }  // namespace ad_requests

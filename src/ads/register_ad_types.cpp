@@ -53,10 +53,12 @@ void RegisterAdTypes() {
       .Field("Rewarded", &AdPlaceholders::Rewarded)
       .Field("InterstitialTimer", &AdPlaceholders::InterstitialTimer)
       .Field("RewardedTimer", &AdPlaceholders::RewardedTimer)
+      .Field("InterstitialClose", &AdPlaceholders::InterstitialClose)
       .Op("ClickBanner", &AdPlaceholders::ClickBanner)
       .Op("ClickMrec", &AdPlaceholders::ClickMrec)
       .Op("ClickInterstitial", &AdPlaceholders::ClickInterstitial)
-      .Op("ClickRewarded", &AdPlaceholders::ClickRewarded);
+      .Op("ClickRewarded", &AdPlaceholders::ClickRewarded)
+      .Op("CloseInterstitial", &AdPlaceholders::CloseInterstitial);
   RegisterComponent<levelselectionads>("levelselectionads");
   RegisterComponent<GAHyperBidIntegration>("GAHyperBidIntegration");
 }

@@ -143,6 +143,7 @@ void KRT_GameController::ShowBumpFailure() {
 }
 
 void KRT_GameController::PlayOnFx(const engine::AudioClip& clip) {
+  if (clip.name.empty()) return;
   engine::GameObject* fx = FX_AudioSource_.get();
   auto* source = fx ? fx->GetComponent<engine::AudioSource>() : nullptr;
   if (!source) {
@@ -152,7 +153,26 @@ void KRT_GameController::PlayOnFx(const engine::AudioClip& clip) {
   source->PlayOneShot(clip);
 }
 
+void KRT_GameController::HoldUnderFullScreenAd() {
+  const bool covered = ad_requests::FullScreenAdOnScreen();
+  if (covered == adHold_) return;
+  if (covered) {
+    if (leaving_ || left_) return;  // the way out waits in scaled time; holding would strand it
+    adHold_ = true;
+    heldTimeScale_ = engine::Time::timeScale();
+    heldAudioPause_ = engine::AudioListener::pause();
+    engine::Time::set_timeScale(0);
+    engine::AudioListener::set_pause(true);
+    return;
+  }
+  adHold_ = false;
+  if (paused_ || leaving_ || left_) return;  // the pause panel or the way out decides now
+  engine::Time::set_timeScale(heldTimeScale_);
+  engine::AudioListener::set_pause(heldAudioPause_);
+}
+
 void KRT_GameController::Update() {
+  HoldUnderFullScreenAd();
   const bool focused = engine::Application::IsFocused();
   const bool focusLost = focusedLastFrame_ && !focused;
   focusedLastFrame_ = focused;
@@ -187,6 +207,7 @@ void KRT_GameController::ResumeGame() {
   ad_requests::ShowInterstitial();
   engine::Time::set_timeScale(1);
   engine::AudioListener::set_pause(false);
+  HoldUnderFullScreenAd();  // the ad just asked for covers the level from this frame on
 }
 
 void KRT_GameController::LeaveLevel() {

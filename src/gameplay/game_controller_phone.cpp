@@ -15,6 +15,7 @@ void KRT_GameController::resume() {
   if (engine::Text* message = Game_Elements.Mobilemessage.get()) message->text = "";
   // From the next call on, the typewriter reveals the second accept control.
   Game_Elements.AcceptButton = Game_Elements.AcceptButton1;
+  HoldUnderFullScreenAd();
 }
 
 void KRT_GameController::seconndaccept() {

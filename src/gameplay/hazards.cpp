@@ -45,6 +45,7 @@ void gameOver::Hit() {
   }
   Count += 1;
   if (engine::Text* text = hitcount.get()) text->text = std::to_string(Count);
+  if (KRT_GameController* controller = KRT_GameController::instance.get()) controller->PlayOnFx(bumpSound);
   if (flashing_) {
     StopSequence(chain_);
     SetColour(chainStart_);
@@ -83,6 +84,7 @@ void Traffichit::OnCollisionEnter(const engine::Collision& collision) {
   engine::log::Info("Collided");
   if (collision.gameObject && collision.gameObject->CompareTag(kPlayerCarTag) &&
       gameObject().CompareTag("TrafficCar")) {
+    if (KRT_GameController* controller = KRT_GameController::instance.get()) controller->PlayOnFx(crashSound);
     GameManager::Instance().GameLoose(0);
   }
 }
@@ -106,8 +108,9 @@ void RegisterHazardTypes() {
       .Field("hitcount", &gameOver::hitcount)
       .Field("count1", &gameOver::count1)
       .Field("alaramsound", &gameOver::alaramsound)
+      .Field("bumpSound", &gameOver::bumpSound)
       .Op("soundofff", &gameOver::soundofff);
-  engine::RegisterComponent<Traffichit>("Traffichit");
+  engine::RegisterComponent<Traffichit>("Traffichit").Field("crashSound", &Traffichit::crashSound);
   engine::RegisterComponent<AllCollisions>("AllCollisions")
       .Field("nav", &AllCollisions::nav)
       .Field("isTriggered", &AllCollisions::isTriggered)

@@ -3,6 +3,7 @@
 // level on the fifth, traffic cars fail it at once, target markers stop a walking character.
 #include <cstdint>
 
+#include "platform/assets.h"
 #include "platform/behaviour.h"
 #include "platform/math.h"
 #include "platform/navigation.h"
@@ -21,6 +22,7 @@ class gameOver : public engine::Behaviour {
   engine::Ref<engine::Text> hitcount;
   int32_t count1 = 0;
   engine::Ref<engine::GameObject> alaramsound;
+  engine::AudioClip bumpSound;  // played once per bump
 
   void Start() override;
   void OnDisable() override;
@@ -46,6 +48,8 @@ class gameOver : public engine::Behaviour {
 // A traffic car: the player's car hitting it loses the level.
 class Traffichit : public engine::Behaviour {
  public:
+  engine::AudioClip crashSound;  // played when the player's car hits this one
+
   void OnCollisionEnter(const engine::Collision& collision) override;
 };
 

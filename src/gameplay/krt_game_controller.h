@@ -41,6 +41,7 @@ class KRT_GameController : public engine::Behaviour, public LevelCheckTarget {
   void Start() override;
   // The back key leaves the pause panel; where there is one (a phone, the desktop window) it
   // also pauses a running level, and so does losing the window's focus.
+  // A full-screen ad on screen holds the level: time and sound stop until it closes.
   void Update() override;
 
   // Start-up and activation.
@@ -65,9 +66,13 @@ class KRT_GameController : public engine::Behaviour, public LevelCheckTarget {
   // The obstacles' fifth bump: the failure panel without a loss report, and the level ends
   // there, so neither the countdown nor a later task can decide it again.
   void ShowBumpFailure();
+  // Plays a clip once on the level's sound-effect source (the hazards' and zones' sounds too);
+  // a clip with no name plays nothing.
+  void PlayOnFx(const engine::AudioClip& clip);
   void PauseGame();
   void ResumeGame();
   bool Paused() const { return paused_; }
+  bool HeldByAd() const { return adHold_; }
   bool OutcomeDecided() const { return outcomeDecided_; }
   void RetryLevel();
   void NextLevel();
@@ -102,9 +107,11 @@ class KRT_GameController : public engine::Behaviour, public LevelCheckTarget {
   Level_Data* CurrentLevelData();
   // False, with an error naming the level, when the scene holds nothing playable for it.
   bool HasUsableLevelData();
-  void PlayOnFx(const engine::AudioClip& clip);
   void LoadNext(const char* sceneName);
   void LeavePause();
+  // Stops the level while a full-screen ad covers it and restores it after; the pause panel
+  // and the ways out keep their own hold on time.
+  void HoldUnderFullScreenAd();
 
   engine::Ref<engine::GameObject> PlayerMain_;
   engine::Ref<engine::GameObject> AudioSource_Parent_;
@@ -124,6 +131,9 @@ class KRT_GameController : public engine::Behaviour, public LevelCheckTarget {
   bool outcomeDecided_ = false;
   bool leaving_ = false;  // a retry or the way to the menu is loading
   bool left_ = false;     // LeaveLevel ran
+  bool adHold_ = false;   // a full-screen ad stopped the level
+  float heldTimeScale_ = 1;
+  bool heldAudioPause_ = false;
 };
 
 

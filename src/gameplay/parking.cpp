@@ -53,7 +53,9 @@ void Parking::OnTriggerStay(engine::Collider& other) {
     engine::log::Info("InStay with this parking and other vehicle && is parking false && isfixparking true");
     engine::Image* meter = registry->ParkingFill.get();
     if (meter) {
-      meter->set_fillAmount(meter->fillAmount() + 0.005f);
+      const float before = meter->fillAmount();
+      meter->set_fillAmount(before + 0.005f);
+      Tick(before, meter->fillAmount());
     } else if (!warnedNoMeter_) {
       warnedNoMeter_ = true;
       engine::log::Warning(
@@ -68,6 +70,14 @@ void Parking::OnTriggerStay(engine::Collider& other) {
     }
   }
   if (CompareTag("FixParking") && !registry->isFixParking) registry->isFixParking = true;
+}
+
+void Parking::Tick(float before, float after) {
+  if (!(tickEvery > 0)) return;
+  // A hair of slack, so the sums of 0.005 land on the multiples they aim at.
+  const auto step = [&](float fill) { return static_cast<int>(fill / tickEvery + 1e-3f); };
+  if (step(after) == step(before)) return;
+  if (KRT_GameController* controller = KRT_GameController::instance.get()) controller->PlayOnFx(tickSound);
 }
 
 void Parking::OnTriggerExit(engine::Collider& other) {
@@ -202,6 +212,8 @@ void RegisterParkingTypes() {
       .Field("is_drop_point", &Parking::is_drop_point)
       .Field("scripts", &Parking::scripts)
       .Field("once", &Parking::once)
+      .Field("tickSound", &Parking::tickSound)
+      .Field("tickEvery", &Parking::tickEvery)
       .Op("taskcomplete", &Parking::taskcomplete)
       .Op("managepoints", &Parking::managepoints)
       .Op("Call", &Parking::Call);

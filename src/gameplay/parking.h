@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gameplay/car_markers.h"
+#include "platform/assets.h"
 #include "platform/behaviour.h"
 
 class Parking : public engine::Behaviour {
@@ -14,6 +15,8 @@ class Parking : public engine::Behaviour {
   bool is_drop_point = false;
   std::vector<engine::Ref<CarComponentsForPassenger>> scripts;  // seat records, read at a pick-up
   bool once = false;                                            // completed; a zone completes at most once per level
+  engine::AudioClip tickSound;  // the meter's tick while it fills
+  float tickEvery = 0.05f;      // share of the meter between two ticks
 
   void OnTriggerStay(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;
@@ -27,6 +30,8 @@ class Parking : public engine::Behaviour {
   void TwoDoorStep(int count, engine::GameObject& car);
   void FourDoorStep(int count, engine::GameObject& car);
   void HideParentIcon();
+  // One tick each time the meter passes a multiple of tickEvery.
+  void Tick(float before, float after);
   bool warnedNoMeter_ = false;
 };
 

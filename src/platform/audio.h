@@ -29,6 +29,8 @@ class AudioSource final : public Behaviour {
   bool mute = false;
   AudioGroup group = AudioGroup::Effects;
   float pitch = 1;  // playback speed factor; the engine sound follows the car's speed
+  // Heard through the global pause (the phone's ring, which rings while the game's sound is held).
+  bool ignoreListenerPause = false;
 
   // What the source is heard at now: its volume times its group's volume, 0 when muted.
   float effectiveVolume() const;
@@ -92,6 +94,7 @@ struct PlayRecord {
   float volume = 1;
   AudioGroup group = AudioGroup::Effects;
   float pitch = 1;  // Play and Pitch: the source's pitch
+  bool ignoresPause = false;  // Play and PlayOneShot: heard through the global pause
 };
 
 inline constexpr float kPitchStep = 0.02f;  // smaller pitch changes are not recorded

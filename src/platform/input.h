@@ -10,7 +10,7 @@ namespace engine {
 
 class Input {
  public:
-  enum class KeyCode { None, Escape, Space, Return, UpArrow, DownArrow, LeftArrow, RightArrow, W, A, S, D, E, F, P, C };
+  enum class KeyCode { None, Escape, Space, Return, UpArrow, DownArrow, LeftArrow, RightArrow, W, A, S, D, E, F, P, C, H };
   // Analog controls of a game controller: throttle and brake 0..1 (triggers), steer -1..1.
   enum class Axis { Throttle, Brake, Steer };
 
@@ -28,7 +28,7 @@ class Input {
   static void BeginFrame();
 
   // Case-insensitive: "escape"/"esc", "space", "return"/"enter", "up"/"uparrow",
-  // "down", "left", "right" (each also with "arrow"), "w", "a", "s", "d", "e", "f", "p", "c".
+  // "down", "left", "right" (each also with "arrow"), "w", "a", "s", "d", "e", "f", "p", "c", "h".
   static std::optional<KeyCode> KeyFromName(std::string_view name);
   static std::string_view KeyName(KeyCode key);
 

@@ -434,7 +434,7 @@ TEST_F(AdManagerTest, EveryAdEventIsLoggedWithItsHandlersText) {
       {{}, clickRewarded, "[Callback] OnRewardedVideoClicked()"},
       {{}, clickAll, "[Callback] OnBannerClicked()"},
       {{}, clickAll, "[Callback] OnMrecClicked()"},
-      {{}, showAll, "[Callback] OnInterstitialClosed()"},
+      {{{"ad_sim.interstitial.close_after", "0"}}, showAll, "[Callback] OnInterstitialClosed()"},
       {{{"ad_sim.interstitial.precache", "true"}}, none, "[Callback] OnInterstitialLoaded(bool isPrecache:True)"},
   };
   for (const Case& c : cases) {

@@ -50,19 +50,30 @@ TEST_F(AdPlaceholdersTest, TheTopBannerShowsAtTheTopTakesClicksAndGoesWithRemove
   EXPECT_FALSE(Click("AdManager/AdBanner"));
 }
 
-TEST_F(AdPlaceholdersTest, TheInterstitialCoversTheScreenAndCountsDownItsViewTime) {
+TEST_F(AdPlaceholdersTest, TheInterstitialCountsDownItsViewTimeThenItsCloseControlClosesIt) {
   EnterMenu();
   ASSERT_TRUE(Click("Canvas/Buttons/PlayBtn"));
   Frames(2);
   ASSERT_TRUE(Shown("AdManager/AdInterstitial"));
-  EXPECT_EQ(Get<engine::Text>("AdManager/AdInterstitial/Timer")->text, "Ad closes in · 5 s");
+  EXPECT_EQ(Get<engine::Text>("AdManager/AdInterstitial/Timer")->text, "Close in · 5 s");
+  EXPECT_FALSE(Shown("AdManager/AdInterstitial/Close"));
+  EXPECT_FALSE(Click("AdManager/AdInterstitial/Close")) << "no way out before the view time";
   Seconds(2.1f);
-  EXPECT_EQ(Get<engine::Text>("AdManager/AdInterstitial/Timer")->text, "Ad closes in · 3 s");
+  EXPECT_EQ(Get<engine::Text>("AdManager/AdInterstitial/Timer")->text, "Close in · 3 s");
   ASSERT_TRUE(Click("AdManager/AdInterstitial"));
   Frames(1);
   EXPECT_EQ(Events("OnInterstitialClicked"), 1);
-  Seconds(3.5f);
-  EXPECT_FALSE(Shown("AdManager/AdInterstitial")) << "closed by the SDK at the end of its view time";
+  Seconds(3.1f);
+  ASSERT_TRUE(Shown("AdManager/AdInterstitial")) << "open until it is closed";
+  ASSERT_TRUE(Shown("AdManager/AdInterstitial/Close"));
+  EXPECT_FALSE(Get<engine::Text>("AdManager/AdInterstitial/Timer")->enabled()) << "the control replaces the count";
+  ASSERT_TRUE(Click("AdManager/AdInterstitial/Close"));
+  Frames(1);
+  EXPECT_FALSE(Shown("AdManager/AdInterstitial"));
+  EXPECT_EQ(Events("OnInterstitialClosed"), 1) << "the SDK's own close";
+  EXPECT_EQ(Events("OnInterstitialClicked"), 1) << "closing is not a click on the ad";
+  Seconds(4);
+  EXPECT_EQ(Events("OnInterstitialClosed"), 1) << "the viewer's later close finds it closed";
 }
 
 TEST_F(AdPlaceholdersTest, TheMrecOfAnOutcomePanelTakesTheBannersPlaceClearOfTheDrivingControls) {

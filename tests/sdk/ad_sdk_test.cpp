@@ -168,7 +168,7 @@ TEST_F(AdSdkTest, FailingShowReportsShowFailedAndNeverShown) {
 }
 
 TEST_F(AdSdkTest, OnlyOneFullScreenAdIsOnScreenAtATime) {
-  AdSdk& sdk = Begin({{"ad_sim.view_seconds", "2"}});
+  AdSdk& sdk = Begin({{"ad_sim.view_seconds", "2"}, {"ad_sim.interstitial.close_after", "0"}});
   InitialiseAndLoad(sdk, AdType::kInterstitial | AdType::kRewardedVideo);
   recorder_->heard.clear();
   ASSERT_TRUE(sdk.Show(ShowStyle::kInterstitial));
@@ -180,6 +180,43 @@ TEST_F(AdSdkTest, OnlyOneFullScreenAdIsOnScreenAtATime) {
   EXPECT_TRUE(sdk.IsLoaded(AdType::kRewardedVideo)) << "the refused ad is still there to show";
   Seconds(2.5f);  // the interstitial closes
   EXPECT_TRUE(sdk.Show(ShowStyle::kRewardedVideo));
+}
+
+// The close control appears with the view time; pressing it is the one close, and the
+// viewer's own close later finds nothing to close. Left open, the viewer closes it; with a
+// negative delay only the control does.
+TEST_F(AdSdkTest, AnInterstitialClosesByItsControlAfterItsViewTimeOrByTheViewerLater) {
+  struct Case {
+    const char* closeAfter;
+    bool press;             // the player presses the close control at 2.5 s
+    bool openAt10;          // still on screen 10 s after the show
+  };
+  for (const Case& c : std::vector<Case>{{"3", true, false}, {"3", false, false}, {"-1", false, true}, {"-1", true, false}}) {
+    SCOPED_TRACE(std::string("close after ") + c.closeAfter + (c.press ? ", pressed" : ""));
+    Restart();
+    AdSdk& sdk = Begin({{"ad_sim.view_seconds", "2"}, {"ad_sim.interstitial.close_after", c.closeAfter}});
+    InitialiseAndLoad(sdk, AdType::kInterstitial);
+    recorder_->heard.clear();
+    ASSERT_TRUE(sdk.Show(ShowStyle::kInterstitial));
+    Seconds(1.0f);
+    EXPECT_FALSE(sdk.CanClose(AdType::kInterstitial)) << "no close control before the view time";
+    EXPECT_FALSE(sdk.SimulateClose(AdType::kInterstitial));
+    EXPECT_TRUE(sdk.IsShowing(AdType::kInterstitial));
+    Seconds(1.5f);
+    EXPECT_TRUE(sdk.CanClose(AdType::kInterstitial));
+    EXPECT_FALSE(sdk.SimulateClose(AdType::kRewardedVideo)) << "nothing of that kind on screen";
+    if (c.press) {
+      EXPECT_TRUE(sdk.SimulateClose(AdType::kInterstitial));
+      EXPECT_FALSE(sdk.IsShowing(AdType::kInterstitial));
+      EXPECT_FALSE(sdk.SimulateClose(AdType::kInterstitial)) << "closed once";
+    }
+    Seconds(7.5f);
+    EXPECT_EQ(sdk.IsShowing(AdType::kInterstitial), c.openAt10);
+    std::vector<std::string> heard = recorder_->heard;
+    std::erase(heard, "i.loaded");  // automatic caching brings the next one
+    const std::vector<std::string> closed = {"i.shown", "i.closed"};
+    EXPECT_EQ(heard, c.openAt10 ? std::vector<std::string>{"i.shown"} : closed);
+  }
 }
 
 // With no fill, a NaN load delay and a NaN retry delay the SDK's frame never ended.

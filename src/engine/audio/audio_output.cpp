@@ -46,7 +46,7 @@ OutputState& Output() {
 
 void Record(PlayRecord record) {
   OutputState& output = Output();
-  record.whilePaused = output.paused && record.event != Event::Resume;
+  record.whilePaused = output.paused && record.event != Event::Resume && !record.ignoresPause;
   record.frame = Runtime::Current() ? Runtime::Current()->frameCount() : 0;
   if (const std::string line = LogText(record); !line.empty()) log::Info(line);
   if (Engine* current = Engine::Current()) current->backend().audio().Submit(record);

@@ -34,8 +34,10 @@ void AudioSource::Play() {
   mainElapsed_ = 0;
   mainLength_ = audio::ClipLength(clip);
   recordedPitch_ = pitch;
-  audio::Record({audio::Event::Play, gameObject().name(), clip.name, loop, priority, false, 0, OwnVolume(*this),
-                 group, pitch});
+  audio::PlayRecord record{audio::Event::Play, gameObject().name(), clip.name, loop, priority, false, 0,
+                           OwnVolume(*this), group, pitch};
+  record.ignoresPause = ignoreListenerPause;
+  audio::Record(std::move(record));
 }
 
 void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale) {
@@ -49,8 +51,10 @@ void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale) {
   }
   oneShots_.push_back({oneShot, 0, audio::ClipLength(oneShot)});
   const float scale = std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 1.0f;
-  audio::Record({audio::Event::PlayOneShot, gameObject().name(), oneShot.name, false, priority, false, 0,
-                 std::min(1.0f, OwnVolume(*this) * scale), group, 1});
+  audio::PlayRecord record{audio::Event::PlayOneShot, gameObject().name(), oneShot.name, false, priority, false, 0,
+                           std::min(1.0f, OwnVolume(*this) * scale), group, 1};
+  record.ignoresPause = ignoreListenerPause;
+  audio::Record(std::move(record));
 }
 
 void AudioSource::Stop() {
@@ -77,7 +81,7 @@ void AudioSource::Update() {
     audio::Record({audio::Event::Pitch, gameObject().name(), clip.name, loop, priority, false, 0, OwnVolume(*this),
                    group, pitch});
   }
-  if (AudioListener::pause()) return;
+  if (AudioListener::pause() && !ignoreListenerPause) return;
   const float step = Time::unscaledDeltaTime();
   if (mainPlaying_) {
     mainElapsed_ += step;
@@ -105,6 +109,7 @@ void RegisterAudioTypes() {
       .Field("mute", &AudioSource::mute)
       .Field("group", &AudioSource::group)
       .Field("pitch", &AudioSource::pitch)
+      .Field("ignoreListenerPause", &AudioSource::ignoreListenerPause)
       .Op("Play", &AudioSource::Play)
       .Op("Stop", &AudioSource::Stop);
 }

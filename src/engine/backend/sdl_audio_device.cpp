@@ -130,6 +130,7 @@ void SdlAudioDevice::Start(const audio::PlayRecord& record, bool main) {
   const int channel = PickChannel(record.priority);
   if (channel < 0) return;  // every channel holds something more important
   Voice voice{record.object, main, record.group, record.volume, record.priority, ++serial_};
+  voice.ignoresPause = record.ignoresPause;
   const int volume = MixerVolume(voice);
   Mix_Volume(channel, volume);
   const bool looping = main && record.loop;
@@ -165,7 +166,12 @@ void SdlAudioDevice::Submit(const audio::PlayRecord& record) {
     case audio::Event::Play: Start(record, true); break;
     case audio::Event::PlayOneShot: Start(record, false); break;
     case audio::Event::Stop: StopObject(record.object, false); break;
-    case audio::Event::Pause: Mix_Pause(-1); break;
+    case audio::Event::Pause:
+      Mix_Pause(-1);
+      for (const auto& [channel, voice] : voices_) {
+        if (voice.ignoresPause) Mix_Resume(channel);
+      }
+      break;
     case audio::Event::Resume: Mix_Resume(-1); break;
     case audio::Event::Pitch:
       for (const auto& [channel, voice] : voices_) {

@@ -73,6 +73,7 @@ class SdlAudioDevice final : public AudioDevice {
     float volume = 1;  // the source's own
     int priority = 128;
     long serial = 0;  // start order, to steal the oldest of equals
+    bool ignoresPause = false;  // plays on through the global pause
   };
   // What the pitch effect of one looping channel reads; the audio thread uses it while the
   // effect is registered.

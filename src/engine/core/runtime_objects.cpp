@@ -185,6 +185,7 @@ void Runtime::SetParent(Transform& child, Transform* parent) {
   if (Transform* old = child.parent_) std::erase(old->children_, &child);
   child.parent_ = parent;
   if (parent) parent->children_.push_back(&child);
+  child.Changed();
   GameObject& object = child.gameObject();
   const bool parentActive = !parent || parent->gameObject().activeInHierarchy_;
   const bool nowActive = object.activeSelf_ && parentActive;

@@ -51,23 +51,40 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     set_rotation(rotation);
     const Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
     localScale_ = scale / parentScale;
+    Changed();
   }
 }
 
-Vec3 Transform::PositionUnderParent() const { return parent_->TransformPoint(localPosition_); }
+// The same sums TransformPoint and the parent's own readings make, so a kept pose is the one
+// a fresh computation gives, bit for bit.
+void Transform::Refresh() const {
+  stale_ = false;
+  if (!parent_) return;
+  // The chain above goes fresh first, a root too: its changes must reach this one again.
+  if (parent_->stale_) parent_->Refresh();
+  const Vec3 upPosition = parent_->position();
+  const Quat upRotation = parent_->rotation();
+  const Vec3 upScale = parent_->lossyScale();
+  world_.position = upPosition + upRotation * (upScale * localPosition_);
+  world_.rotation = glm::normalize(upRotation * localRotation_);
+  world_.scale = upScale * localScale_;
+}
+
+void Transform::Changed() {
+  ++version_;
+  if (stale_) return;
+  stale_ = true;
+  for (Transform* child : children_) child->Changed();
+}
 
 void Transform::set_position(const Vec3& position) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
+  Changed();
 }
-
-Quat Transform::RotationUnderParent() const { return glm::normalize(parent_->rotation() * localRotation_); }
 
 void Transform::set_rotation(const Quat& rotation) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * rotation : rotation);
-}
-
-Vec3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+  Changed();
 }
 
 void Transform::SetPositionAndRotation(const Vec3& position, const Quat& rotation) {
@@ -88,10 +105,12 @@ Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
 
 void Transform::RotateLocalY(float degrees) {
   localRotation_ = glm::normalize(localRotation_ * math::AngleAxis(degrees, math::kUp));
+  Changed();
 }
 
 void Transform::Rotate(const Vec3& eulerDegrees) {
   localRotation_ = glm::normalize(localRotation_ * math::FromEuler(eulerDegrees));
+  Changed();
 }
 
 void Transform::LookAt(const Vec3& worldTarget) {

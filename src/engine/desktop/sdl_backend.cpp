@@ -34,6 +34,7 @@ KeyCode KeyFor(SDL_Keycode key) {
     case SDLK_f: return KeyCode::F;
     case SDLK_p: return KeyCode::P;
     case SDLK_c: return KeyCode::C;
+    case SDLK_h: return KeyCode::H;
     default: return KeyCode::None;
   }
 }

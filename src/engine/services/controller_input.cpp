@@ -14,6 +14,7 @@ KeyCode KeyFor(ControllerButton button) {
     case ControllerButton::Start:
     case ControllerButton::Back: return KeyCode::Escape;
     case ControllerButton::Y: return KeyCode::C;
+    case ControllerButton::X: return KeyCode::H;
     default: return KeyCode::None;
   }
 }

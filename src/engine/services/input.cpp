@@ -33,7 +33,7 @@ struct NamedKey {
 };
 
 // The first name of each key is the one KeyName reports.
-constexpr std::array<NamedKey, 21> kNames{{
+constexpr std::array<NamedKey, 22> kNames{{
     {"escape", KeyCode::Escape},    {"esc", KeyCode::Escape},       {"space", KeyCode::Space},
     {"return", KeyCode::Return},    {"enter", KeyCode::Return},     {"up", KeyCode::UpArrow},
     {"uparrow", KeyCode::UpArrow},  {"down", KeyCode::DownArrow},   {"downarrow", KeyCode::DownArrow},
@@ -41,6 +41,7 @@ constexpr std::array<NamedKey, 21> kNames{{
     {"rightarrow", KeyCode::RightArrow}, {"w", KeyCode::W},         {"a", KeyCode::A},
     {"s", KeyCode::S},              {"d", KeyCode::D},              {"e", KeyCode::E},
     {"f", KeyCode::F},              {"p", KeyCode::P},              {"c", KeyCode::C},
+    {"h", KeyCode::H},
 }};
 
 }  // namespace

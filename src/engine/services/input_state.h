@@ -9,7 +9,7 @@
 namespace engine {
 
 // C is the last key code.
-inline constexpr std::size_t kKeyCount = static_cast<std::size_t>(Input::KeyCode::C) + 1;
+inline constexpr std::size_t kKeyCount = static_cast<std::size_t>(Input::KeyCode::H) + 1;
 inline constexpr std::size_t kAxisCount = static_cast<std::size_t>(Input::Axis::Steer) + 1;
 
 struct InputState {

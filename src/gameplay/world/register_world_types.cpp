@@ -1,4 +1,5 @@
 #include "gameplay/world/level_site.h"
+#include "gameplay/world/minimap_roads.h"
 #include "gameplay/world/road_network.h"
 #include "gameplay/world/traffic_system.h"
 #include "platform/registry.h"
@@ -23,6 +24,10 @@ void RegisterWorldTypes() {
       .Field("character", &LevelSite::character)
       .Field("offset", &LevelSite::offset)
       .Order(-200);
+  engine::RegisterComponent<MinimapRoads>("MinimapRoads")
+      .Field("roadColor", &MinimapRoads::roadColor)
+      .Field("lotColor", &MinimapRoads::lotColor)
+      .Field("minWidth", &MinimapRoads::minWidth);
 }
 
 }  // namespace world

@@ -28,6 +28,7 @@ engine::Vec2 MinimapView::ToMap(const engine::Vec3& world) const {
   }
   const float scale = worldRadius > 0 ? mapRadius / worldRadius : 0;
   engine::Vec2 onMap = offset * scale;
+  if (squareEdge) return glm::clamp(onMap, engine::Vec2{-mapRadius, -mapRadius}, engine::Vec2{mapRadius, mapRadius});
   const float length = glm::length(onMap);
   if (length > mapRadius && length > 0) onMap *= mapRadius / length;
   return onMap;
@@ -83,7 +84,8 @@ void RegisterMinimapTypes() {
       .Field("target", &minimap::MinimapView::target)
       .Field("worldRadius", &minimap::MinimapView::worldRadius)
       .Field("mapRadius", &minimap::MinimapView::mapRadius)
-      .Field("rotateWithTarget", &minimap::MinimapView::rotateWithTarget);
+      .Field("rotateWithTarget", &minimap::MinimapView::rotateWithTarget)
+      .Field("squareEdge", &minimap::MinimapView::squareEdge);
   engine::RegisterComponent<minimap::MinimapItem>("MinimapItem")
       .Field("icon", &minimap::MinimapItem::icon)
       .Field("color", &minimap::MinimapItem::color)

@@ -16,6 +16,7 @@ class MinimapView final : public engine::Behaviour {
   float worldRadius = 100;                // world units from the centre to the map's edge
   float mapRadius = 100;                  // canvas units from the centre to the edge
   bool rotateWithTarget = false;          // turn the map so the target faces up
+  bool squareEdge = false;                // a square map: far points held inside its square, not its circle
 
   // Canvas offset from the map's centre for a world point, held inside the map's edge.
   engine::Vec2 ToMap(const engine::Vec3& world) const;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "packs/vehicles/car_parts.h"
+#include "packs/vehicles/vehicle_control.h"
 #include "packs/vehicles/walking_character.h"
 #include "platform/input.h"
 
@@ -25,6 +27,7 @@ void InputController::Update() {
       gasHeld_ = reverseHeld_ = leftHeld_ = rightHeld_ = handbrakeHeld_ = false;
     }
   }
+  if (engine::Input::GetKeyDown(engine::KeyCode::H)) Horn();
   if (!engine::Input::GetKeyDown(engine::KeyCode::E)) return;
   if (isDriving) {
     GetOut();
@@ -66,6 +69,13 @@ DriveInput InputController::Read() const {
 void InputController::SetHeldInput(float throttle, float steer, float brake, bool handbrake) {
   held_ = {std::clamp(throttle, -1.0f, 1.0f), std::clamp(steer, -1.0f, 1.0f),
            std::clamp(brake, 0.0f, 1.0f), handbrake};
+}
+
+void InputController::Horn() {
+  if (!isDriving) return;  // on foot there is no horn to press
+  WalkingCharacterController* walker = WalkingCharacterController::instance.get();
+  CarParts* car = walker ? walker->carParts.get() : nullptr;
+  if (auto* control = car ? car->GetComponent<VehicleControl>() : nullptr) control->Honk();
 }
 
 void InputController::GetIn() {

@@ -1,7 +1,7 @@
 #pragma once
 // The player's driving controls: keys (arrows or WASD, space for the handbrake), a game
 // controller's triggers and stick, held on-screen buttons in touch mode, and held script
-// input. Also the get-in and get-out actions (E toggles them) and the flag that tells everyone
+// input. Also the horn, the get-in and get-out actions (E toggles them) and the flag that tells everyone
 // the player is driving.
 #include "platform/behaviour.h"
 #include "platform/object.h"
@@ -43,6 +43,9 @@ class InputController : public engine::Behaviour {
 
   // Held input from scripts and tests, added to keys and buttons until changed.
   void SetHeldInput(float throttle, float steer, float brake, bool handbrake);
+
+  // The horn of the car the player drives (H, the pad's X, the touch mode's horn button).
+  void Horn();
 
   // On-screen buttons: each pair is bound to the button's press and release.
   void GasDown() { gasHeld_ = true; }

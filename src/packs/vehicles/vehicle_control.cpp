@@ -19,6 +19,10 @@ float Toward(float value, float target, float maxDelta) {
 engine::Vec3 Flat(engine::Vec3 v) { return {v.x, 0, v.z}; }
 }  // namespace
 
+void VehicleControl::Honk() {
+  if (engine::AudioSource* horn = hornSound.get()) horn->Play();
+}
+
 void VehicleControl::SetInput(float throttle, float steer, float brake, bool handbrake) {
   throttleInput = std::clamp(throttle, -1.0f, 1.0f);
   steerInput = std::clamp(steer, -1.0f, 1.0f);

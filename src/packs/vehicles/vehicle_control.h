@@ -29,6 +29,10 @@ class VehicleControl : public engine::Behaviour, public engine::ModelSource {
   // The door sounds; the passengers and the walking character play them.
   engine::Ref<engine::AudioSource> openDoorSound;
   engine::Ref<engine::AudioSource> closeDoorSound;
+  engine::Ref<engine::AudioSource> hornSound;
+
+  // Sounds the horn (its clip from the start); nothing without a horn source.
+  void Honk();
 
   // --- input, held until changed: throttle -1..1 (below 0 brakes, then reverses),
   // steering -1 (left) .. 1 (right), brake 0..1.

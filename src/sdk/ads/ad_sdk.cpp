@@ -334,10 +334,19 @@ bool AdSdk::ShowFullScreen(int adType) {
     return true;
   }
   Post(0, [this, adType] { RaiseShown(adType); });
+  const uint64_t serial = ++state.showSerial;
+  if (adType == AdType::kInterstitial) {
+    // The close control appears after the view time; a viewer nobody stands in for closes it
+    // a while later (a negative delay: only the close control does).
+    if (config_.closeAfter >= 0) {
+      Post(config_.viewSeconds + config_.closeAfter, [this, serial] {
+        if (State(AdType::kInterstitial).showSerial == serial) CloseInterstitial();
+      });
+    }
+    return true;
+  }
   Post(config_.viewSeconds, [this, adType] {
-    if (adType == AdType::kInterstitial) {
-      RaiseSimple(adType, "Closed");
-    } else if (config_.closedEarly) {
+    if (config_.closedEarly) {
       RaiseAd("OnRewardedVideoClosed", {{"finished", false}}, [](AdEventHandler& h) { h.OnRewardedVideoClosed(false); });
     } else {
       const double amount = config_.rewardAmount;
@@ -348,6 +357,24 @@ bool AdSdk::ShowFullScreen(int adType) {
     }
     Consume(adType);
   });
+  return true;
+}
+
+void AdSdk::CloseInterstitial() {
+  AdState& state = State(AdType::kInterstitial);
+  if (!state.showing) return;
+  ++state.showSerial;  // a pending close of this showing does nothing now
+  RaiseSimple(AdType::kInterstitial, "Closed");
+  Consume(AdType::kInterstitial);
+}
+
+bool AdSdk::CanClose(int adType) const {
+  return adType == AdType::kInterstitial && IsShowing(adType) && ShowingSeconds(adType) >= config_.viewSeconds;
+}
+
+bool AdSdk::SimulateClose(int adType) {
+  if (!CanClose(adType)) return false;
+  CloseInterstitial();
   return true;
 }
 

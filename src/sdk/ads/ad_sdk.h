@@ -102,6 +102,11 @@ class AdSdk : public engine::Behaviour {
   bool Configure(const std::string& key, const std::string& value, std::string& error);
   // The player taps the ad of that type now on screen; false when none is.
   bool SimulateClick(int adType);
+  // An interstitial on screen for its view time shows its close control.
+  bool CanClose(int adType) const;
+  // The player presses that control: the ad closes as it does when its viewer closes it.
+  // False (and nothing happens) for any other ad, or before the view time has passed.
+  bool SimulateClose(int adType);
   // Simulation queries: not recorded as calls.
   bool IsShowing(int adType) const;
   bool HasAdLoaded(int adType) const;
@@ -128,6 +133,7 @@ class AdSdk : public engine::Behaviour {
     std::string position;
     double shownAt = 0;  // real time of the last Shown
     uint64_t generation = 0;  // bumps with each loaded ad, so stale expiries do nothing
+    uint64_t showSerial = 0;  // bumps with each show and close, so a stale close does nothing
   };
   struct Pending {
     double at;
@@ -155,6 +161,7 @@ class AdSdk : public engine::Behaviour {
   void Consume(int adType);
   bool ShowByStyle(int showStyle);
   bool ShowFullScreen(int adType);
+  void CloseInterstitial();
   bool ShowOnView(int adType, std::string position);
   void RaiseShown(int adType);
   void RaiseLoaded(int adType);

@@ -121,6 +121,7 @@ const std::vector<Entry>& Table() {
                       return true;
                     }});
     rows.push_back({"view_seconds", Number(&SimConfig::viewSeconds, 0, kLong)});
+    rows.push_back({"interstitial.close_after", Number(&SimConfig::closeAfter, -1, kLong)});
     rows.push_back({"retry_delay", Number(&SimConfig::retryDelay, 0.1, kLong)});
     rows.push_back({"rewarded.closed_early", [](SimConfig& config, std::string_view value, std::string& error) {
                       if (!ParseBool(value, config.closedEarly)) {

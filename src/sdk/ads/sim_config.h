@@ -26,7 +26,8 @@ struct SimConfig {
   AdTypeBehaviour banner{1, 1, false, 0, false, 0.35};
   AdTypeBehaviour rewardedVideo{1, 1, false, 0, false, 8.2};
   AdTypeBehaviour mrec{1, 1, false, 0, false, 1.1};
-  double viewSeconds = 5;   // a full-screen ad stays up this long
+  double viewSeconds = 5;   // a rewarded video runs this long; an interstitial shows its close control then
+  double closeAfter = 3;    // seconds later the viewer closes an interstitial left open; negative: never
   double retryDelay = 10;   // automatic caching tries again after a failed load
   bool closedEarly = false; // rewarded videos are closed before their end
   double rewardAmount = 10;
