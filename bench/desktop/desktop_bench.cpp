@@ -42,12 +42,13 @@ void BM_ExecToFirstPresentedFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ExecToFirstPresentedFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-// The busiest scene: the night city with its lamps, windows and headlamps, on level 1.
-void BM_NightGameplayFrame(benchmark::State& state) {
+// Level 1 of a gameplay scene: by day the sun's shadow pass; by night, the busiest, the city's
+// lamps, windows and headlamps.
+void GameplayFrame(benchmark::State& state, const char* scene) {
   engine::log::SetConsoleOutput(false);
   const auto dir = Scratch();
   runner::Options options;
-  options.scene = "GamePlayNight";
+  options.scene = scene;
   options.dataDir = (dir / "data").string();
   options.configDir = (dir / "config").string();
   engine::desktop::DesktopSettings settings;
@@ -78,6 +79,9 @@ void BM_NightGameplayFrame(benchmark::State& state) {
   state.counters["process_cpu_ms"] = perFrame * 1000;
   state.counters["budget_share"] = perFrame / (1.0 / 60.0);
 }
+void BM_DayGameplayFrame(benchmark::State& state) { GameplayFrame(state, "GamePlay"); }
+void BM_NightGameplayFrame(benchmark::State& state) { GameplayFrame(state, "GamePlayNight"); }
+BENCHMARK(BM_DayGameplayFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_NightGameplayFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace

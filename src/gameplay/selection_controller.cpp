@@ -6,6 +6,7 @@
 #include "packs/vehicles/ai_vehicle.h"
 #include "packs/vehicles/car_parts.h"
 #include "packs/vehicles/follow_cameras.h"
+#include "packs/vehicles/input_controller.h"
 #include "packs/vehicles/traffic_manager.h"
 #include "platform/app.h"
 #include "platform/log.h"
@@ -68,6 +69,9 @@ void SelectionController::Start() {
     if (manager->vehicleCamera && parts) manager->vehicleCamera->SetCameraViews(parts->cameraViews);
   }
   if (ai) ai->vehicleStatus = vehicles::VehicleStatus::Player;
+  // The character stays hidden: the player is at the wheel at once, which the driving controls
+  // (touch buttons, passengers staying seated, no get-in button) must know.
+  if (vehicles::InputController* controls = vehicles::InputController::instance.get()) controls->TakeWheel();
 }
 
 vehicles::VehicleFollowCamera* SelectionController::HandCameraToVehicle() {

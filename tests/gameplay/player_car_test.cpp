@@ -1,5 +1,6 @@
-// The player's car in a city level of the real gameplay scene: it answers the player's input
-// once the character is in, and stops answering once the character is out again.
+// The player's car in the gameplay scene: in a city level it answers the player's input once
+// the character is in, and stops answering once the character is out again; in the parking
+// lot the car is handed over at the gate and the player is at the wheel at once.
 #include <gtest/gtest.h>
 
 #include "gameplay_scene_fixture.h"
@@ -69,6 +70,25 @@ TEST_F(PlayerCarTest, CityCarAnswersDriveInputAfterGetInAndStopsAfterGetOut) {
   InputController::instance->SetHeldInput(1, 0, 0, false);
   Seconds(2);
   EXPECT_GT(Travelled(car, again), 5.0f);
+}
+
+TEST_F(PlayerCarTest, LotCarIsDrivenAtOnceWithoutAGetInControlOrAWayOut) {
+  StartLevel(16);
+  engine::GameObject* car = SpawnedCar();
+  ASSERT_NE(car, nullptr);
+  InputController& controls = *InputController::instance;
+  // Touch buttons and seated customers go by this flag; the get-in button would do nothing.
+  EXPECT_TRUE(InputController::isDriving);
+  EXPECT_FALSE(controls.getInVehicleUI->activeSelf());
+  Seconds(1);
+  EXPECT_FALSE(controls.getInVehicleUI->activeSelf());
+
+  controls.GetOut();  // E: there is no character to step out
+  EXPECT_TRUE(InputController::isDriving);
+  const engine::Vec3 start = car->transform().position();
+  controls.SetHeldInput(1, 0, 0, false);
+  Seconds(2);
+  EXPECT_GT(Travelled(car, start), 5.0f);
 }
 
 }  // namespace

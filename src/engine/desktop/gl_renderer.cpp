@@ -4,6 +4,8 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <spdlog/fmt/fmt.h>
 
+#include <initializer_list>
+
 #include "engine/core/scene_io.h"
 #include "engine/desktop/gl_shaders.h"
 #include "engine/desktop/texture_cache.h"
@@ -17,9 +19,10 @@ namespace {
 constexpr const char* kPlaceholderMesh = "box";
 constexpr Color kPlaceholderColor{1, 0, 1, 1};
 
-GLuint Compile(GLenum kind, const char* source, std::string& error) {
+// A shader from its source, given in parts that GL joins.
+GLuint Compile(GLenum kind, std::initializer_list<const char*> parts, std::string& error) {
   GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  glShaderSource(shader, static_cast<GLsizei>(parts.size()), parts.begin(), nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -33,9 +36,9 @@ GLuint Compile(GLenum kind, const char* source, std::string& error) {
   return shader;
 }
 
-GLuint Link(const char* vertex, const char* fragment, const char* name) {
+GLuint Link(const char* vertex, std::initializer_list<const char*> fragment, const char* name) {
   std::string error;
-  const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+  const GLuint vs = Compile(GL_VERTEX_SHADER, {vertex}, error);
   const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
   GLuint program = 0;
   if (vs && fs) {
@@ -81,12 +84,6 @@ Look LookFor(bool night) {
 
 }  // namespace
 
-GLint GlRenderer::Program::At(const char* name) {
-  auto it = uniforms.find(name);
-  if (it == uniforms.end()) it = uniforms.emplace(name, glGetUniformLocation(id, name)).first;
-  return it->second;
-}
-
 Color GlRenderer::SkyColor(bool night) {
   return night ? Color{0.02f, 0.03f, 0.07f, 1} : Color{0.53f, 0.74f, 0.93f, 1};
 }
@@ -101,14 +98,30 @@ GlRenderer::~GlRenderer() {
   }
   if (shadowMap_) glDeleteTextures(1, &shadowMap_);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-  if (scene_.id) glDeleteProgram(scene_.id);
-  if (shadow_.id) glDeleteProgram(shadow_.id);
+  for (const SceneProgram* program : {&day_, &night_}) {
+    if (program->id) glDeleteProgram(program->id);
+  }
+  if (shadow_) glDeleteProgram(shadow_);
 }
 
 bool GlRenderer::Init() {
-  scene_.id = Link(kSceneVertexShader, kSceneFragmentShader, "scene");
-  shadow_.id = Link(kShadowVertexShader, kShadowFragmentShader, "shadow");
-  if (!scene_.id || !shadow_.id) return false;
+  day_.id = Link(kSceneVertexShader, {kSceneFragmentDay, kSceneFragmentShader}, "day scene");
+  night_.id = Link(kSceneVertexShader, {kSceneFragmentNight, kSceneFragmentShader}, "night scene");
+  shadow_ = Link(kShadowVertexShader, {kShadowFragmentShader}, "shadow");
+  if (!day_.id || !night_.id || !shadow_) return false;
+  auto at = [](GLuint program, const char* name) { return glGetUniformLocation(program, name); };
+  for (SceneProgram* program : {&day_, &night_}) {
+    const GLuint id = program->id;
+    program->u = {at(id, "uViewProjection"), at(id, "uSunViewProjection"), at(id, "uSunDirection"),
+                  at(id, "uSunColor"),       at(id, "uSkyAmbient"),        at(id, "uGroundAmbient"),
+                  at(id, "uCameraPosition"), at(id, "uFogColor"),          at(id, "uFogDistance"),
+                  at(id, "uShadows"),        at(id, "uTexture"),           at(id, "uShadowMap"),
+                  at(id, "uModel"),          at(id, "uNormalMatrix"),      at(id, "uColor"),
+                  at(id, "uEmissive"),       at(id, "uRoughness"),         at(id, "uTextured"),
+                  at(id, "uLightCount"),     at(id, "uLightPosition"),     at(id, "uLightColor"),
+                  at(id, "uLightDirection")};
+  }
+  shadowUniforms_ = {at(shadow_, "uSunViewProjection"), at(shadow_, "uModel")};
   glGenTextures(1, &shadowMap_);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
@@ -179,16 +192,19 @@ void GlRenderer::ShadowPass(const SceneDrawList& scene, const glm::mat4& sunView
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
   glClear(GL_DEPTH_BUFFER_BIT);
-  glUseProgram(shadow_.id);
-  glUniformMatrix4fv(shadow_.At("uSunViewProjection"), 1, GL_FALSE, glm::value_ptr(sunViewProjection));
+  glUseProgram(shadow_);
+  glUniformMatrix4fv(shadowUniforms_.sunViewProjection, 1, GL_FALSE, glm::value_ptr(sunViewProjection));
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
-  for (const MeshDraw& draw : scene.meshes) {
-    if (draw.material.color.a < 0.5f) continue;
+  // Only what stands in the sun's box can darken the map.
+  order_.ForShadow(scene, sunViewProjection);
+  GLuint boundVao = 0;
+  for (const uint32_t index : order_.casters()) {
+    const MeshDraw& draw = scene.meshes[index];
     bool placeholder = false;
     const GpuMesh& mesh = MeshFor(draw, placeholder);
-    glUniformMatrix4fv(shadow_.At("uModel"), 1, GL_FALSE, glm::value_ptr(draw.world));
-    glBindVertexArray(mesh.vao);
+    glUniformMatrix4fv(shadowUniforms_.model, 1, GL_FALSE, glm::value_ptr(draw.world));
+    if (mesh.vao != boundVao) glBindVertexArray(boundVao = mesh.vao);
     glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
     CheckError("shadow", draw);
   }
@@ -226,20 +242,22 @@ void GlRenderer::Draw(const SceneDrawList& scene, int width, int height) {
   glViewport(0, 0, width, height);
   glClearColor(look.sky.r, look.sky.g, look.sky.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glUseProgram(scene_.id);
-  glUniformMatrix4fv(scene_.At("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniformMatrix4fv(scene_.At("uSunViewProjection"), 1, GL_FALSE, glm::value_ptr(sunViewProjection));
-  glUniform3fv(scene_.At("uSunDirection"), 1, glm::value_ptr(look.sunDirection));
-  glUniform3fv(scene_.At("uSunColor"), 1, glm::value_ptr(look.sunColor));
-  glUniform3fv(scene_.At("uSkyAmbient"), 1, glm::value_ptr(look.skyAmbient));
-  glUniform3fv(scene_.At("uGroundAmbient"), 1, glm::value_ptr(look.groundAmbient));
-  glUniform3fv(scene_.At("uCameraPosition"), 1, glm::value_ptr(view.position));
+  const SceneProgram& program = scene.night ? night_ : day_;
+  glUseProgram(program.id);
+  const SceneUniforms& u = program.u;
+  glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniformMatrix4fv(u.sunViewProjection, 1, GL_FALSE, glm::value_ptr(sunViewProjection));
+  glUniform3fv(u.sunDirection, 1, glm::value_ptr(look.sunDirection));
+  glUniform3fv(u.sunColor, 1, glm::value_ptr(look.sunColor));
+  glUniform3fv(u.skyAmbient, 1, glm::value_ptr(look.skyAmbient));
+  glUniform3fv(u.groundAmbient, 1, glm::value_ptr(look.groundAmbient));
+  glUniform3fv(u.cameraPosition, 1, glm::value_ptr(view.position));
   const Vec3 fog = Rgb(look.sky);
-  glUniform3fv(scene_.At("uFogColor"), 1, glm::value_ptr(fog));
-  glUniform1f(scene_.At("uFogDistance"), std::max(scene.fogDistance, 1.0f));
-  glUniform1i(scene_.At("uShadows"), shadows ? 1 : 0);
-  glUniform1i(scene_.At("uTexture"), 0);
-  glUniform1i(scene_.At("uShadowMap"), 1);
+  glUniform3fv(u.fogColor, 1, glm::value_ptr(fog));
+  glUniform1f(u.fogDistance, std::max(scene.fogDistance, 1.0f));
+  glUniform1i(u.shadows, shadows ? 1 : 0);
+  glUniform1i(u.texture, 0);
+  glUniform1i(u.shadowMap, 1);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
   glActiveTexture(GL_TEXTURE0);
@@ -254,6 +272,7 @@ void GlRenderer::Draw(const SceneDrawList& scene, int width, int height) {
   std::vector<std::pair<float, const LightDraw*>> reach;
   std::vector<glm::vec4> positions(kMaxLights), colors(kMaxLights);
   std::vector<Vec3> directions(kMaxLights);
+  int lastCount = -1;
   auto lightsFor = [&](const MeshDraw& draw) {
     const Vec3 centre(draw.world[3]);
     const float radius = 0.5f * glm::length(Vec3(glm::length(Vec3(draw.world[0])), glm::length(Vec3(draw.world[1])),
@@ -273,35 +292,46 @@ void GlRenderer::Draw(const SceneDrawList& scene, int width, int height) {
       colors[i] = glm::vec4(Rgb(light.color) * light.intensity, edge);
       directions[i] = glm::length(light.direction) > 0 ? glm::normalize(light.direction) : Vec3{0, 0, 1};
     }
-    glUniform1i(scene_.At("uLightCount"), count);
+    if (count != lastCount) glUniform1i(u.lightCount, lastCount = count);
     if (count == 0) return;
-    glUniform4fv(scene_.At("uLightPosition"), count, glm::value_ptr(positions[0]));
-    glUniform4fv(scene_.At("uLightColor"), count, glm::value_ptr(colors[0]));
-    glUniform3fv(scene_.At("uLightDirection"), count, glm::value_ptr(directions[0]));
+    glUniform4fv(u.lightPosition, count, glm::value_ptr(positions[0]));
+    glUniform4fv(u.lightColor, count, glm::value_ptr(colors[0]));
+    glUniform3fv(u.lightDirection, count, glm::value_ptr(directions[0]));
   };
 
+  // Off-screen meshes are skipped; opaque ones go nearest first, so the depth test turns away
+  // the fragments they hide before they are shaded.
+  order_.ForView(scene, viewProjection, view.position);
+  GLuint boundVao = 0;
+  GLuint boundTexture = 0;
+  int textured = -1;
   for (int translucent = 0; translucent < 2; ++translucent) {
     if (translucent) {
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
     }
-    for (const MeshDraw& draw : scene.meshes) {
-      if ((draw.material.color.a < 0.999f) != (translucent == 1)) continue;
+    for (const uint32_t index : translucent ? order_.translucent() : order_.opaque()) {
+      const MeshDraw& draw = scene.meshes[index];
       bool placeholder = false;
       const GpuMesh& mesh = MeshFor(draw, placeholder);
       const Color color = placeholder ? kPlaceholderColor : draw.material.color;
       const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(draw.world)));
-      glUniformMatrix4fv(scene_.At("uModel"), 1, GL_FALSE, glm::value_ptr(draw.world));
-      glUniformMatrix3fv(scene_.At("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
-      glUniform4f(scene_.At("uColor"), color.r, color.g, color.b, color.a);
+      glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(draw.world));
+      glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+      glUniform4f(u.color, color.r, color.g, color.b, color.a);
       const Vec3 emissive = placeholder ? Vec3{0.4f, 0, 0.4f} : Rgb(draw.material.emissive);
-      glUniform3fv(scene_.At("uEmissive"), 1, glm::value_ptr(emissive));
-      glUniform1f(scene_.At("uRoughness"), std::clamp(draw.material.roughness, 0.0f, 1.0f));
+      glUniform3fv(u.emissive, 1, glm::value_ptr(emissive));
+      glUniform1f(u.roughness, std::clamp(draw.material.roughness, 0.0f, 1.0f));
       lightsFor(draw);
-      glBindTexture(GL_TEXTURE_2D,
-                    draw.material.texture.empty() ? textures_.white() : textures_.Get(draw.material.texture));
-      glBindVertexArray(mesh.vao);
+      // Untextured surfaces skip the lookup of the white texture, which multiplies by one.
+      const bool hasTexture = !draw.material.texture.empty();
+      if (static_cast<int>(hasTexture) != textured) glUniform1i(u.textured, textured = hasTexture);
+      if (hasTexture) {
+        const GLuint texture = textures_.Get(draw.material.texture);
+        if (texture != boundTexture) glBindTexture(GL_TEXTURE_2D, boundTexture = texture);
+      }
+      if (mesh.vao != boundVao) glBindVertexArray(boundVao = mesh.vao);
       glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
       CheckError("scene", draw);
     }

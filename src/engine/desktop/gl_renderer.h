@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/desktop/gl_headers.h"
+#include "engine/render/draw_order.h"
 #include "engine/render/scene_draw_list.h"
 
 namespace engine::desktop {
@@ -32,10 +33,18 @@ class GlRenderer {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei count = 0;
   };
-  struct Program {
+  // Uniform locations, looked up once when the shaders are built.
+  struct SceneUniforms {
+    GLint viewProjection, sunViewProjection, sunDirection, sunColor, skyAmbient, groundAmbient, cameraPosition,
+        fogColor, fogDistance, shadows, texture, shadowMap, model, normalMatrix, color, emissive, roughness,
+        textured, lightCount, lightPosition, lightColor, lightDirection;
+  };
+  struct ShadowUniforms {
+    GLint sunViewProjection, model;
+  };
+  struct SceneProgram {
     GLuint id = 0;
-    std::unordered_map<std::string, GLint> uniforms;
-    GLint At(const char* name);
+    SceneUniforms u{};
   };
 
   const GpuMesh& MeshFor(const MeshDraw& draw, bool& placeholder);
@@ -43,8 +52,11 @@ class GlRenderer {
   void CheckError(const char* pass, const MeshDraw& draw);
 
   TextureCache& textures_;
-  Program scene_;
-  Program shadow_;
+  SceneProgram day_;    // sun and its shadow
+  SceneProgram night_;  // lamps and headlamps
+  GLuint shadow_ = 0;
+  ShadowUniforms shadowUniforms_{};
+  DrawOrder order_;
   std::unordered_map<std::string, GpuMesh> meshes_;
   std::set<std::string> reportedMeshes_;
   bool errorReported_ = false;

@@ -90,8 +90,15 @@ void InputController::GetIn() {
   if (getOutVehicleUI) getOutVehicleUI->SetActive(true);
 }
 
+void InputController::TakeWheel() {
+  isDriving = true;
+  handedCar_ = true;
+  if (getInVehicleUI) getInVehicleUI->SetActive(false);
+  if (getOutVehicleUI) getOutVehicleUI->SetActive(false);
+}
+
 void InputController::GetOut() {
-  if (!isDriving) return;
+  if (!isDriving || handedCar_) return;
   isDriving = false;
   held_ = {};
   if (WalkingCharacterController* walker = WalkingCharacterController::instance.get()) walker->GetOutOfCar();

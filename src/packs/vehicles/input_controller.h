@@ -36,6 +36,10 @@ class InputController : public engine::Behaviour {
   // Actions, also bound to the on-screen get-in and get-out buttons.
   void GetIn();
   void GetOut();
+  // The player is put at the wheel of a car without walking to it (the parking lot hands the
+  // car over at the gate): driving from now on, no get-in control, and no getting out, since
+  // there is no character to step out.
+  void TakeWheel();
 
   // Held input from scripts and tests, added to keys and buttons until changed.
   void SetHeldInput(float throttle, float steer, float brake, bool handbrake);
@@ -68,6 +72,7 @@ class InputController : public engine::Behaviour {
   bool leftHeld_ = false;
   bool rightHeld_ = false;
   bool handbrakeHeld_ = false;
+  bool handedCar_ = false;
 };
 
 }  // namespace vehicles
