@@ -58,7 +58,7 @@ DriveCommand Drive(const CarState& car, const std::vector<engine::Vec3>& route, 
   const float reach = std::min(tuning.lookAhead, 2.0f);
   const auto passed = [&](size_t i) {
     const float off = glm::length(Flat(route[i] - car.position));
-    return off < reach || (i + 2 < route.size() && off < 8 &&
+    return off < reach || (tuning.followLegs && i + 2 < route.size() && off < 8 &&
                            glm::dot(Flat(route[i + 1] - route[i]), Flat(car.position - route[i])) > 0);
   };
   while (waypoint + 1 < route.size() && passed(waypoint)) ++waypoint;
@@ -81,7 +81,8 @@ DriveCommand Drive(const CarState& car, const std::vector<engine::Vec3>& route, 
     return command;
   }
 
-  const engine::Vec3 aim = Flat(AimPoint(car, route, waypoint, tuning).point - car.position);
+  const engine::Vec3 aim =
+      Flat((tuning.followLegs ? AimPoint(car, route, waypoint, tuning).point : route[waypoint]) - car.position);
   const float error = HeadingError(forward, aim);
   const float steerLock = std::max(car.maxSteerAngle, 1.0f);
   // Close to a goal behind or beside the car, back up and turn the other way.

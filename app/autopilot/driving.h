@@ -23,6 +23,9 @@ struct DriveTuning {
   float arrive = 0.35f;      // the goal is reached within this distance
   float lookAhead = 3;       // steering aims this far along the route, and more with speed
   float cornerSpeed = 4.5f;  // through a right-angle turn
+  // Aim along the legs between route points (a lane line), or straight at the next point
+  // (parking-lot paths, whose points are close together and must each be reached).
+  bool followLegs = true;
 };
 
 struct DriveCommand {

@@ -141,6 +141,7 @@ vehicles::DriveInput LevelPlayer::DriveInLot(const CarState& state) {
   // A short look ahead: the turns into bays are followed closely, not cut.
   DriveTuning close = tuning_;
   close.lookAhead = kLookAhead;
+  close.followLegs = false;
   const DriveCommand command = Drive(state, route_, waypoint_, close, limit);
   waypoint_ = command.waypoint;
   // At rest on the stop with the mark not touched: it was missed; back out and come in again.
