@@ -7,8 +7,10 @@ namespace autopilot {
 
 namespace {
 constexpr int kSetSize = 15;
-constexpr float kFirstMargin = 1.6f;
-constexpr float kLastMargin = 1.2f;
+// A person learning the controls takes far longer than the autopilot on the first level of
+// a set; by the last they know the streets.
+constexpr float kFirstMargin = 3.0f;
+constexpr float kLastMargin = 1.8f;
 }  // namespace
 
 float TimeMargin(int level) {

@@ -5,10 +5,10 @@
 namespace {
 
 TEST(LevelTimes, MarginShrinksWithinEachSetOfFifteen) {
-  EXPECT_FLOAT_EQ(autopilot::TimeMargin(1), 1.6f);
-  EXPECT_FLOAT_EQ(autopilot::TimeMargin(15), 1.2f);
-  EXPECT_FLOAT_EQ(autopilot::TimeMargin(16), 1.6f);
-  EXPECT_FLOAT_EQ(autopilot::TimeMargin(30), 1.2f);
+  EXPECT_FLOAT_EQ(autopilot::TimeMargin(1), 3.0f);
+  EXPECT_FLOAT_EQ(autopilot::TimeMargin(15), 1.8f);
+  EXPECT_FLOAT_EQ(autopilot::TimeMargin(16), 3.0f);
+  EXPECT_FLOAT_EQ(autopilot::TimeMargin(30), 1.8f);
   for (int level = 2; level <= 15; ++level) EXPECT_LT(autopilot::TimeMargin(level), autopilot::TimeMargin(level - 1));
 }
 
@@ -19,20 +19,20 @@ TEST(LevelTimes, CountdownsRoundTheMeasuredTimeTimesTheMargin) {
     int32_t countdown;
   };
   const Case cases[] = {
-      {26.0, 1, 42},   // 41.6
-      {55.0, 15, 66},  // 66.0
-      {100.2, 8, 140}, // 1.4 × 100.2 = 140.28
+      {26.1, 1, 78},   // 78.3
+      {55.0, 15, 99},  // 99.0
+      {100.2, 8, 240}, // 2.4 × 100.2 = 240.48
       {2.0, 16, 10},   // never under ten seconds
   };
   for (const Case& c : cases) EXPECT_EQ(autopilot::CountdownFor(c.measured, c.level), c.countdown) << c.measured;
 }
 
 TEST(LevelTimes, AShippedTimeHoldsWhileItLeavesThreeQuartersOfTheMargin) {
-  // Level 1: margin 1.6, three quarters of it kept is 1.45.
-  EXPECT_TRUE(autopilot::LeavesMargin(42, 26.0, 1));
-  EXPECT_TRUE(autopilot::LeavesMargin(42, 28.9, 1));
-  EXPECT_FALSE(autopilot::LeavesMargin(42, 29.0, 1));  // the autopilot got slower
-  EXPECT_FALSE(autopilot::LeavesMargin(30, 26.0, 1));  // or the time was cut
+  // Level 1: margin 3, three quarters of it kept is 2.5.
+  EXPECT_TRUE(autopilot::LeavesMargin(78, 26.0, 1));
+  EXPECT_TRUE(autopilot::LeavesMargin(78, 31.1, 1));
+  EXPECT_FALSE(autopilot::LeavesMargin(78, 31.3, 1));  // the autopilot got slower
+  EXPECT_FALSE(autopilot::LeavesMargin(60, 26.0, 1));  // or the time was cut
 }
 
 TEST(LevelTimes, RewardBandsCoverEveryShareOnceWithTheTopOneForTheAutopilotsPace) {

@@ -32,7 +32,7 @@ TEST_F(GameCommandsTest, TaskAndLoseDriveTheLevelAndTheReportShowsTheController)
   engine::Json report = LastReport();
   EXPECT_EQ(report["KRT_GameController"]["FinishCount"], 1);
   EXPECT_EQ(report["KRT_GameController"]["ObjectivesLeft"], 2);  // park in one bay, then another
-  EXPECT_EQ(report["KRT_GameController"]["LevelTime"], 119.0);
+  EXPECT_EQ(report["KRT_GameController"]["LevelTime"], 114.0);  // 1:55, less the first tick
 
   GameManager::ResetForNewRun();
   GameManager::Instance().CurrentLevel = 16;
