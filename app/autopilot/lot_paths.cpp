@@ -131,15 +131,45 @@ std::vector<std::vector<engine::Vec3>> TurnStraightTurn(const Pose& from, const 
 
 bool PathClears(const std::vector<engine::Vec3>& path, const engine::Vec3& start, const engine::Vec3& heading,
                 const CarOutline& car, const std::vector<Solid>& solids, float margin) {
+  // Only what stands within reach of a stretch of the path can touch the car on it: the
+  // planner tries many paths in a lot full of cones and parked cars, so what stands near the
+  // whole path is picked first, then, for each stretch of a few points, what stands near it.
+  constexpr size_t kStretch = 8;
+  const float reach = car.halfWidth + car.halfLength + 2 * margin;
+  const auto nearBox = [&](size_t first, size_t last, const auto& from, std::vector<const Solid*>& near) {
+    engine::Vec3 low = Flat(path[first]), high = low;
+    for (size_t i = first; i < last; ++i) {
+      low = glm::min(low, Flat(path[i]));
+      high = glm::max(high, Flat(path[i]));
+    }
+    near.clear();
+    for (const Solid* solid : from) {
+      const float within = reach + solid->halfWidth + solid->halfLength;
+      const engine::Vec3 at = Flat(solid->centre);
+      if (at.x >= low.x - within && at.x <= high.x + within && at.z >= low.z - within && at.z <= high.z + within) {
+        near.push_back(solid);
+      }
+    }
+  };
+  if (path.empty()) return true;
+  std::vector<const Solid*> all, nearPath, nearStretch;
+  all.reserve(solids.size());
+  for (const Solid& solid : solids) all.push_back(&solid);
+  nearBox(0, path.size(), all, nearPath);
   engine::Vec3 previous = Flat(start);
   engine::Vec3 facing = glm::normalize(Flat(heading));
-  for (const engine::Vec3& point : path) {
-    const engine::Vec3 step = Flat(point) - previous;
-    if (glm::length(step) > 1e-3f) facing = glm::normalize(step);
-    for (const Solid& solid : solids) {
-      if (Overlap(Flat(point), facing, car.halfWidth + margin, car.halfLength + margin, solid)) return false;
+  for (size_t first = 0; first < path.size(); first += kStretch) {
+    const size_t last = std::min(path.size(), first + kStretch);
+    nearBox(first, last, nearPath, nearStretch);
+    for (size_t i = first; i < last; ++i) {
+      const engine::Vec3 point = Flat(path[i]);
+      const engine::Vec3 step = point - previous;
+      if (glm::length(step) > 1e-3f) facing = glm::normalize(step);
+      for (const Solid* solid : nearStretch) {
+        if (Overlap(point, facing, car.halfWidth + margin, car.halfLength + margin, *solid)) return false;
+      }
+      previous = point;
     }
-    previous = Flat(point);
   }
   return true;
 }
