@@ -191,6 +191,10 @@ int main(int argc, char** argv) {
       {"allocations per frame, 80 cars", Counter(runs, "BM_CityFrame/80/", "allocs_per_frame"), NAN, "", 0, true},
       {"allocations per frame, soak last min", soakValue("allocs_per_frame_last_minute"), NAN, "", 0, true},
       {"peak RSS, 10 min city, 80 cars (MB)", soakValue("peak_rss_kb") / 1024, NAN, "MB", 12, true},
+      {"autoplay, all 60 levels (s wall)", Counter(runs, "BM_AutoplayEveryLevel", "real_time") / 1e3, NAN, "s", 30,
+       true},
+      {"autoplay, busiest level (sim s/s)", Counter(runs, "BM_AutoplayBusiestLevel", "sim_per_wall"), NAN, "sim s/s",
+       500, false},
       paired("(info) physics step / Box2D step", "BM_PhysicsStep", 1.5),
       paired("(info) first save load of a run / raw", "BM_FirstLoadProgressOfRun", 1.3),
   };
