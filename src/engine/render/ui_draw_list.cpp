@@ -56,6 +56,7 @@ class Builder {
       // A picture with no layout of its own fills its parent; it covers, but only a button
       // or a picture placed on purpose catches the pointer.
       item.blocksPointer = laidOut || button;
+      item.modal = image->modal;
       if (button) item.button = button->interactable ? ButtonState::Normal : ButtonState::Disabled;
       out_.items.push_back(std::move(item));
     } else if (button) {
@@ -116,6 +117,7 @@ void BuildUiDrawList(const Runtime& runtime, Vec2 screenSize, const UiPointer& p
 
 Button* ButtonAt(const UiDrawList& list, Vec2 point) {
   for (auto it = list.items.rbegin(); it != list.items.rend(); ++it) {
+    if (it->modal && !it->rect.Contains(point)) return nullptr;
     if (!it->blocksPointer || !it->rect.Contains(point)) continue;
     return it->owner.get();
   }

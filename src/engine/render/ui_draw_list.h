@@ -39,6 +39,7 @@ struct UiItem {
   ButtonState button = ButtonState::None;  // images of buttons: how to tint them
   Ref<Button> owner;          // the button this item belongs to, if any
   bool blocksPointer = false;  // images catch the pointer, texts do not
+  bool modal = false;          // images: catches the pointer over the whole screen
 };
 
 struct UiPointer {
@@ -60,7 +61,8 @@ float UiScale(Vec2 screenSize);
 void BuildUiDrawList(const Runtime& runtime, Vec2 screenSize, const UiPointer& pointer, UiDrawList& out);
 
 // The button a pointer at `point` would press: the topmost item there that catches the
-// pointer, when it belongs to a button. None over a panel, a text or empty space.
+// pointer, when it belongs to a button. None over a panel, a text or empty space, nor anywhere
+// under a modal picture.
 Button* ButtonAt(const UiDrawList& list, Vec2 point);
 
 // The screen rectangle of an object with a layout, as BuildUiDrawList places it.
