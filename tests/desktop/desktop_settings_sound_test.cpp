@@ -107,6 +107,35 @@ TEST(DesktopSettings, AChangeMadeWithThePointerOutlivesTheProcess) {
   EXPECT_LT(ShareNear(level.shot, map.rect, {0.55f, 0.57f, 0.6f}, 0.04f), 0.02f) << "the minimap's roads show";
 }
 
+// Open, the panel holds off the menu around it: a tap on the store's button beside it opens
+// nothing; closed, the same tap opens the store.
+TEST(DesktopSettings, TheOpenPanelHoldsOffTheMenuAroundIt) {
+  DesktopRun run;
+  const std::string tapStore = TapOn(WidgetOf("MainMenu", "Canvas/Buttons/StoreBtn"));
+  const std::string open = "wait 0.3\nclick Canvas/Buttons/SettingsBtn\nframes 2\n";
+  const auto held = run.Run("MainMenu", open + tapStore + "dump Canvas/Store\nquit\n", -1);
+  ASSERT_EQ(held.status, 0) << held.out;
+  EXPECT_NE(held.out.find("\"active\": false"), std::string::npos) << held.out;
+  const auto closed = run.Run("MainMenu", "wait 0.3\n" + tapStore + "dump Canvas/Store\nquit\n", -1);
+  ASSERT_EQ(closed.status, 0) << closed.out;
+  EXPECT_NE(closed.out.find("\"active\": true"), std::string::npos) << closed.out;
+}
+
+// Each of the store's items shows its picture: a white glyph on the item's colour, neither a
+// blank white square nor nothing.
+TEST(DesktopStore, EveryItemShowsItsPicture) {
+  DesktopRun run;
+  const auto result = run.Run("MainMenu", "wait 0.3\nclick Canvas/Buttons/StoreBtn\nwait 0.3\n", 0.5);
+  ASSERT_EQ(result.status, 0) << result.out;
+  for (const char* item : {"Nitro", "Paint", "Horn", "CashPack"}) {
+    const Widget icon = WidgetOf("MainMenu", std::string("Canvas/Store/") + item + "/Icon");
+    ASSERT_GT(icon.rect.width, 0) << item;
+    const float white = ShareNear(result.shot, icon.rect, {1, 1, 1}, 0.1f);
+    EXPECT_GT(white, 0.05f) << item;
+    EXPECT_LT(white, 0.8f) << item << ": a blank square";
+  }
+}
+
 // The menu's music and click, a level's music, engine and doors, and the horn.
 std::string SoundsScript() {
   return "network on\nwait 7\nclick Canvas/Buttons/DayBtn\nframes 2\nclick Canvas/Panels/DayCity/1\nwait 4.5\n"
