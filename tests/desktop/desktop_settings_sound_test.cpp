@@ -175,3 +175,18 @@ TEST(DesktopSound, TheMixerIsAskedToPlayWhatTheGameRecorded) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sound library that cannot open its device says so in the one warning only, not in lines
+// of its own.
+TEST(DesktopSound, AnUnopenableDeviceIsOneWarningAndNothingElse) {
+  DesktopRun run;
+  const auto result = run.Run("MainMenu", "wait 0.3\nquit\n", -1, 320, 180,
+                              "SDL_AUDIODRIVER=alsa AUDIODEV=curbside-no-such-device");
+  ASSERT_EQ(result.status, 0) << result.out;
+  EXPECT_NE(result.out.find("[warning] Audio: no sound device"), std::string::npos) << result.out;
+  EXPECT_EQ(result.out.find("ALSA lib"), std::string::npos) << result.out;
+}
+
+}  // namespace
