@@ -100,7 +100,11 @@ class Builder {
 
 }  // namespace
 
-float UiScale(Vec2 screenSize) { return std::max(screenSize.y, 1.0f) / kUiReferenceHeight; }
+float UiScale(Vec2 screenSize) {
+  // The reference height fills the screen's; a screen narrower than the reference's shape
+  // scales by its width instead, so no control of the canvas falls off its sides.
+  return std::min(std::max(screenSize.y, 1.0f) / kUiReferenceHeight, std::max(screenSize.x, 1.0f) / kUiReferenceWidth);
+}
 
 void BuildUiDrawList(const Runtime& runtime, Vec2 screenSize, const UiPointer& pointer, UiDrawList& out) {
   out.items.clear();

@@ -54,7 +54,8 @@ struct UiDrawList {
   std::vector<UiItem> items;
 };
 
-// Canvas units to pixels: the reference height fills the screen's height.
+// Canvas units to pixels: the reference height fills the screen's height, or the reference
+// width its width on a screen narrower than 16:9, so the whole reference canvas is on screen.
 float UiScale(Vec2 screenSize);
 
 // Lays out every shown widget of the scene for a screen of `screenSize` pixels.

@@ -72,6 +72,7 @@ TEST_F(UiLayoutTest, RectanglesScaleWithTheScreensHeightAndStayCentred) {
       {{640, 360}, {270, 205, 100, 25}},
       {{1920, 1080}, {810, 615, 300, 75}},
       {{2560, 720}, {1180, 410, 200, 50}},  // wider than the reference: the canvas stays centred
+      {{960, 720}, {405, 397.5f, 150, 37.5f}},  // narrower: scaled by the width, centred
   };
   engine::GameObject* ok = engine::scene_io::FindByPath(runtime(), "Canvas/Panel/Ok", true);
   for (const Case& c : cases) {
@@ -80,6 +81,13 @@ TEST_F(UiLayoutTest, RectanglesScaleWithTheScreensHeightAndStayCentred) {
     EXPECT_NEAR(r.y, c.ok.y, 0.01f) << c.screen.x;
     EXPECT_NEAR(r.width, c.ok.width, 0.01f) << c.screen.x;
     EXPECT_NEAR(r.height, c.ok.height, 0.01f) << c.screen.x;
+  }
+  // A control at the canvas's edge stays on screen, however narrow the screen.
+  for (const Vec2 narrow : {Vec2{960, 720}, Vec2{720, 720}, Vec2{405, 720}}) {
+    const engine::UiRect corner = engine::LayoutRect(*engine::scene_io::FindByPath(runtime(), "Canvas/Corner", true), narrow);
+    EXPECT_GE(corner.x, 0) << narrow.x;
+    EXPECT_LE(corner.x + corner.width, narrow.x) << narrow.x;
+    EXPECT_GE(corner.y, 0) << narrow.x;
   }
 }
 
