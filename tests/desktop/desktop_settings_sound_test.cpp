@@ -138,13 +138,13 @@ TEST(DesktopStore, EveryItemShowsItsPicture) {
 
 // The menu's music and click, a level's music, engine and doors, and the horn.
 std::string SoundsScript() {
-  return "network on\nwait 7\nclick Canvas/Buttons/DayBtn\nframes 2\nclick Canvas/Panels/DayCity/1\nwait 4.5\n"
+  return "wait 0.3\nclick Canvas/Buttons/DayBtn\nframes 2\nclick Canvas/Panels/DayCity/1\nwait 4.5\n"
          "key e down\nframes 2\nkey e up\nwait 6\nkey h down\nframes 2\nkey h up\nwait 1\ndump audio\nquit\n";
 }
 
 TEST(DesktopSound, TheMixerIsAskedToPlayWhatTheGameRecorded) {
   DesktopRun run;
-  const auto result = run.Run("Consent", SoundsScript(), -1, 320, 180, "SDL_AUDIODRIVER=dummy");
+  const auto result = run.Run("MainMenu", SoundsScript(), -1, 320, 180, "SDL_AUDIODRIVER=dummy");
   ASSERT_EQ(result.status, 0) << result.out;
   const engine::Json dump = AudioDump(result.out);
   ASSERT_TRUE(dump.is_object()) << result.out;
@@ -160,7 +160,7 @@ TEST(DesktopSound, TheMixerIsAskedToPlayWhatTheGameRecorded) {
 
   // Without a device: one warning, nothing started, the same requests.
   DesktopRun silent;
-  const auto quiet = silent.Run("Consent", SoundsScript(), -1, 320, 180, "SDL_AUDIODRIVER=no-such-driver");
+  const auto quiet = silent.Run("MainMenu", SoundsScript(), -1, 320, 180, "SDL_AUDIODRIVER=no-such-driver");
   ASSERT_EQ(quiet.status, 0) << quiet.out;
   const engine::Json quietDump = AudioDump(quiet.out);
   ASSERT_TRUE(quietDump.is_object()) << quiet.out;
