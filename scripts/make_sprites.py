@@ -2,8 +2,8 @@
 """Writes the game's small pictures to assets/sprites/NAME.png (RGBA, 64 x 64).
 
 They are white glyphs on a clear ground, so the image that shows one tints it: the minimap's
-pick-up and drop-off markers take their item's colour, the failure panel's crash sign stays
-white. Drawn here from circles and polygons with 4 x 4 supersampling, so nothing is downloaded
+pick-up and drop-off markers take their item's colour, the failure panel's crash sign and the
+store's item pictures stay white. Drawn here from circles and polygons with 4 x 4 supersampling, so nothing is downloaded
 and the same script always writes the same bytes. Python's standard library only.
 
     scripts/make_sprites.py            write the pictures
@@ -68,10 +68,39 @@ def crash():
     return [star(0.5, 0.5, 0.48, 0.24, 8)]
 
 
+def nitro():
+    """A lightning bolt."""
+    return [polygon([(0.58, 0.06), (0.22, 0.56), (0.46, 0.56), (0.38, 0.94), (0.78, 0.40), (0.54, 0.40)])]
+
+
+def paint():
+    """A drop of paint."""
+    return [circle(0.5, 0.62, 0.26), polygon([(0.5, 0.08), (0.27, 0.52), (0.73, 0.52)])]
+
+
+def horn():
+    """A horn's bell, facing right."""
+    return [polygon([(0.10, 0.40), (0.40, 0.40), (0.84, 0.14), (0.84, 0.86), (0.40, 0.60), (0.10, 0.60)])]
+
+
+def box(x0, y0, x1, y1):
+    return polygon([(x0, y0), (x1, y0), (x1, y1), (x0, y1)])
+
+
+def cash():
+    """A banknote: a frame with a coin in its middle."""
+    return [box(0.06, 0.24, 0.94, 0.31), box(0.06, 0.69, 0.94, 0.76), box(0.06, 0.24, 0.13, 0.76),
+            box(0.87, 0.24, 0.94, 0.76), circle(0.5, 0.5, 0.14)]
+
+
 PICTURES = {
     "icon_pickupzone.png": pickup_zone,
     "icon_dropoffzone.png": dropoff_zone,
     "icon_crash.png": crash,
+    "store_nitro.png": nitro,
+    "store_paint.png": paint,
+    "store_horn.png": horn,
+    "store_cash.png": cash,
 }
 
 

@@ -36,6 +36,7 @@ const std::vector<DumpSubject>& DumpSubjects() {
       {"ads", AdsReport},
       {"hazards", HazardsReport},
       {"rides", RidesReport},
+      {"audio", AudioReport},
   };
   return subjects;
 }

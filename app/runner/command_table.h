@@ -67,4 +67,7 @@ std::string AdsReport(Session&);
 // Obstacles, traffic cars and target markers of the gameplay scene.
 std::string HazardsReport(Session&);
 
+// The sound requests and, with the SDL mixer as the device, what it started.
+std::string AudioReport(Session&);
+
 }  // namespace runner

@@ -501,8 +501,11 @@ def car_selection(scene, vehicles):
         "Name": v["name"], "Info": v["info"], "PlayerObject": f"Garage/{v['name']}",
         "Speed": v["speed"], "Handling": v["handling"], "Acceleration": v["acceleration"],
         "Locked": v["price"] > 0, "LevelRequired": 1, "currnecyRequired": v["price"]} for v in vehicles]
+    # The shown car's name sits between the two arrows, clear of the stats on the right.
     replace_root(scene, "Garage", {"name": "Garage", "children": [
-        {"name": v["name"], "position": [0, 0, 0], "components": [{"type": "Text", "text": v["name"], "fontSize": 40}]}
+        {"name": v["name"], "position": [0, 0, 0], "components": [
+            {"type": "RectLayout", "anchor": [0.265, 0.5], "size": [340, 60]},
+            {"type": "Text", "text": v["name"], "fontSize": 40}]}
         for v in vehicles]})
 
 

@@ -39,9 +39,12 @@ void GdprWithInternet::Update() {
 
 bool GdprWithInternet::isInternet() {
   if (engine::Application::InternetReachability() == engine::NetworkReachability::NotReachable) {
-    engine::log::Info("Error. Check internet connection!");
+    // Asked every frame: said once for each time the network goes away, not sixty times a second.
+    if (!reportedOffline_) engine::log::Info("Error. Check internet connection!");
+    reportedOffline_ = true;
     return false;
   }
+  reportedOffline_ = false;
   return true;
 }
 

@@ -11,4 +11,7 @@ class GdprWithInternet : public engine::Behaviour {
 
   bool isInternet();
   void CalledAGainToInilization();
+
+ private:
+  bool reportedOffline_ = false;  // the current spell without a network has been logged
 };

@@ -10,6 +10,7 @@
 #include "packs/tween/tween.h"
 #include "packs/vehicles/register_vehicle_types.h"
 #include "presentation/game_tutorial.h"
+#include "presentation/meter_track.h"
 #include "presentation/rotators.h"
 #include "presentation/text_typer.h"
 #include "sdk/analytics/analytics_sdk.h"
@@ -39,6 +40,7 @@ void RegisterTypes() {
   RegisterMenuTypes();
   RegisterTutorialTypes();
   RegisterRotatorTypes();
+  RegisterMeterTrackType();
 }
 
 void ResetForNewRun() {

@@ -50,8 +50,11 @@ void Parking::OnTriggerStay(engine::Collider& other) {
   GameObjects* registry = GameObjects::Instance.get();
   if (!registry || !other.CompareTag("Vehicle")) return;
   if (CompareTag("Parking") && !registry->isParking && registry->isFixParking) {
-    engine::log::Info("InStay with this parking and other vehicle && is parking false && isfixparking true");
     engine::Image* meter = registry->ParkingFill.get();
+    // Said at the first step of a fill, not at each of its two hundred.
+    if (meter ? meter->fillAmount() <= 0 : !warnedNoMeter_) {
+      engine::log::Info("InStay with this parking and other vehicle && is parking false && isfixparking true");
+    }
     if (meter) {
       const float before = meter->fillAmount();
       meter->set_fillAmount(before + 0.005f);

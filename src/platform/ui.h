@@ -35,6 +35,9 @@ class Image : public Behaviour {
  public:
   Sprite sprite;
   Color color = Color::White();
+  // A dialogue's picture: while it shows, the pointer reaches only what is drawn over it (its
+  // own controls, the ads); the screen around it is dimmed and presses nothing.
+  bool modal = false;
   float fillAmount() const { return fillAmount_; }
   void set_fillAmount(float amount);  // clamped to 0..1
 

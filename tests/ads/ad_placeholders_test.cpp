@@ -109,25 +109,34 @@ TEST_F(AdPlaceholdersTest, ABannerAnywhereLeavesEveryDrivingControlOfARunningLev
   vehicles::InputController::instance->GetIn();
   Seconds(6);
   ASSERT_TRUE(Shown("Canvas/TouchControls/Gas")) << "the touch controls are up";
-  const engine::Vec2 screen{1280, 720};
-  std::vector<std::pair<std::string, engine::UiRect>> controls;
-  for (const char* path : {"Canvas/Pause", "Canvas/Garage", "Canvas/CameraView"}) {
-    controls.emplace_back(path, engine::LayoutRect(*Object(path), screen));
-  }
-  for (const engine::Transform* child : Object("Canvas/TouchControls")->transform().children()) {
-    controls.emplace_back(child->gameObject().name(), engine::LayoutRect(child->gameObject(), screen));
-  }
   namespace ShowStyle = sdk::ads::ShowStyle;
-  for (const int style : {ShowStyle::kBannerTop, ShowStyle::kBannerBottom, ShowStyle::kBannerLeft, ShowStyle::kBannerRight}) {
-    SCOPED_TRACE(style);
-    ASSERT_TRUE(sdk::ads::AdSdk::Get().Show(style));
-    Frames(3);
-    ASSERT_TRUE(Shown("AdManager/AdBanner"));
-    const engine::UiRect banner = engine::LayoutRect(*Object("AdManager/AdBanner"), screen);
+  // The reference shape, a 4:3 window and a wide one.
+  for (const engine::Vec2 screen : {engine::Vec2{1280, 720}, engine::Vec2{960, 720}, engine::Vec2{2560, 1080}}) {
+    SCOPED_TRACE(screen.x);
+    std::vector<std::pair<std::string, engine::UiRect>> controls;
+    for (const char* path : {"Canvas/Pause", "Canvas/Garage", "Canvas/CameraView"}) {
+      controls.emplace_back(path, engine::LayoutRect(*Object(path), screen));
+    }
+    for (const engine::Transform* child : Object("Canvas/TouchControls")->transform().children()) {
+      controls.emplace_back(child->gameObject().name(), engine::LayoutRect(child->gameObject(), screen));
+    }
     for (const auto& [name, control] : controls) {
-      const bool apart = banner.x + banner.width <= control.x || control.x + control.width <= banner.x ||
-                         banner.y + banner.height <= control.y || control.y + control.height <= banner.y;
-      EXPECT_TRUE(apart) << name << " is under the banner";
+      EXPECT_TRUE(control.x >= 0 && control.y >= 0 && control.x + control.width <= screen.x &&
+                  control.y + control.height <= screen.y)
+          << name << " is off the screen";
+    }
+    for (const int style :
+         {ShowStyle::kBannerTop, ShowStyle::kBannerBottom, ShowStyle::kBannerLeft, ShowStyle::kBannerRight}) {
+      SCOPED_TRACE(style);
+      ASSERT_TRUE(sdk::ads::AdSdk::Get().Show(style));
+      Frames(3);
+      ASSERT_TRUE(Shown("AdManager/AdBanner"));
+      const engine::UiRect banner = engine::LayoutRect(*Object("AdManager/AdBanner"), screen);
+      for (const auto& [name, control] : controls) {
+        const bool apart = banner.x + banner.width <= control.x || control.x + control.width <= banner.x ||
+                           banner.y + banner.height <= control.y || control.y + control.height <= banner.y;
+        EXPECT_TRUE(apart) << name << " is under the banner";
+      }
     }
   }
 }

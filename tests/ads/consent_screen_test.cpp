@@ -54,7 +54,7 @@ TEST_F(ConsentScreenTest, OfflineStartShowsThePanelAndNeverChecksAgain) {
   EXPECT_TRUE(Panel()->activeSelf());
   Frames(3);
   EXPECT_TRUE(Notice()->activeSelf());
-  EXPECT_EQ(InfoCount("Error. Check internet connection!"), 3u);
+  EXPECT_EQ(InfoCount("Error. Check internet connection!"), 1u) << "once for the spell, not once a frame";
   engine::Application::SetInternetReachability(NetworkReachability::ReachableViaCarrierDataNetwork);
   Seconds(5.0f);
   EXPECT_TRUE(Panel()->activeSelf()) << "the panel stays up";

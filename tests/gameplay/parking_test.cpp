@@ -30,6 +30,14 @@ TEST_F(ParkingTest, TheMeterFillsOnlyAfterTheMarkAndLeavingEmptiesIt) {
   EXPECT_EQ(meter->fillAmount(), 0.0f);
   EXPECT_FALSE(registry->isFixParking);
   EXPECT_FALSE(registry->isParking);
+
+  // The stay's line comes once per fill, not at every step of it.
+  const char* stay = "InStay with this parking and other vehicle && is parking false && isfixparking true";
+  EXPECT_EQ(log_.Count(engine::LogLevel::Info, stay), 1);
+  car->transform().set_position({0, 0, 0});
+  Steps(30);
+  EXPECT_GT(meter->fillAmount(), 0.1f);
+  EXPECT_EQ(log_.Count(engine::LogLevel::Info, stay), 2) << "a new fill after leaving";
   (void)zone;
 }
 

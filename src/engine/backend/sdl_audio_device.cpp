@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 #include <spdlog/fmt/fmt.h>
 
 #include <algorithm>
@@ -14,6 +15,20 @@ namespace engine {
 
 namespace {
 constexpr int kRate = 22050;  // the clips' rate; the mixer converts anything else
+
+void IgnoreAlsaMessage(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
+                       const char* /*format*/, ...) {}
+
+// ALSA writes its own lines to standard error when it finds no card; SDL reports the same
+// failure back, and the one warning below carries it. SDL loads the library itself, so the
+// handler is set on that same library through the loader, which keeps it loaded.
+void QuietAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&IgnoreAlsaMessage);
+}
 }  // namespace
 
 SdlAudioDevice::~SdlAudioDevice() {
@@ -31,6 +46,7 @@ SdlAudioDevice::~SdlAudioDevice() {
 bool SdlAudioDevice::Open() {
   if (tried_) return opened_;
   tried_ = true;
+  QuietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log::Warning(fmt::format("Audio: no sound device ({}); playing silently", SDL_GetError()));
     return false;

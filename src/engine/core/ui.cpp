@@ -86,6 +86,7 @@ void RegisterUiTypes() {
   RegisterComponent<Image>("Image")
       .Field("sprite", &Image::sprite)
       .Field("color", &Image::color)
+      .Field("modal", &Image::modal)
       .Field("fillAmount", &Image::fillAmount_);
   RegisterComponent<Slider>("Slider")
       .Field("minValue", &Slider::minValue)

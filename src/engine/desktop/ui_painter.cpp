@@ -58,6 +58,11 @@ void UiPainter::Paint(const UiDrawList& list, ImDrawList& draw, float pointsPerP
     const ImVec2 max(item.rect.x + item.rect.width, item.rect.y + item.rect.height);
     switch (item.kind) {
       case UiItem::Kind::Image: {
+        if (item.modal) {
+          // What the dialogue holds off is dimmed behind it.
+          const ImVec2 screen = ImGui::GetIO().DisplaySize;
+          draw.AddRectFilled(ImVec2(0, 0), screen, ToImColor({0, 0, 0, 0.45f}));
+        }
         if (item.color.a <= 0) break;
         const Color color = TintFor(item.button, item.color);
         const float fill = std::clamp(item.fill, 0.0f, 1.0f);

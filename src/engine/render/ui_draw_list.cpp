@@ -56,6 +56,7 @@ class Builder {
       // A picture with no layout of its own fills its parent; it covers, but only a button
       // or a picture placed on purpose catches the pointer.
       item.blocksPointer = laidOut || button;
+      item.modal = image->modal;
       if (button) item.button = button->interactable ? ButtonState::Normal : ButtonState::Disabled;
       out_.items.push_back(std::move(item));
     } else if (button) {
@@ -99,7 +100,11 @@ class Builder {
 
 }  // namespace
 
-float UiScale(Vec2 screenSize) { return std::max(screenSize.y, 1.0f) / kUiReferenceHeight; }
+float UiScale(Vec2 screenSize) {
+  // The reference height fills the screen's; a screen narrower than the reference's shape
+  // scales by its width instead, so no control of the canvas falls off its sides.
+  return std::min(std::max(screenSize.y, 1.0f) / kUiReferenceHeight, std::max(screenSize.x, 1.0f) / kUiReferenceWidth);
+}
 
 void BuildUiDrawList(const Runtime& runtime, Vec2 screenSize, const UiPointer& pointer, UiDrawList& out) {
   out.items.clear();
@@ -116,6 +121,7 @@ void BuildUiDrawList(const Runtime& runtime, Vec2 screenSize, const UiPointer& p
 
 Button* ButtonAt(const UiDrawList& list, Vec2 point) {
   for (auto it = list.items.rbegin(); it != list.items.rend(); ++it) {
+    if (it->modal && !it->rect.Contains(point)) return nullptr;
     if (!it->blocksPointer || !it->rect.Contains(point)) continue;
     return it->owner.get();
   }

@@ -39,6 +39,7 @@ struct UiItem {
   ButtonState button = ButtonState::None;  // images of buttons: how to tint them
   Ref<Button> owner;          // the button this item belongs to, if any
   bool blocksPointer = false;  // images catch the pointer, texts do not
+  bool modal = false;          // images: catches the pointer over the whole screen
 };
 
 struct UiPointer {
@@ -53,14 +54,16 @@ struct UiDrawList {
   std::vector<UiItem> items;
 };
 
-// Canvas units to pixels: the reference height fills the screen's height.
+// Canvas units to pixels: the reference height fills the screen's height, or the reference
+// width its width on a screen narrower than 16:9, so the whole reference canvas is on screen.
 float UiScale(Vec2 screenSize);
 
 // Lays out every shown widget of the scene for a screen of `screenSize` pixels.
 void BuildUiDrawList(const Runtime& runtime, Vec2 screenSize, const UiPointer& pointer, UiDrawList& out);
 
 // The button a pointer at `point` would press: the topmost item there that catches the
-// pointer, when it belongs to a button. None over a panel, a text or empty space.
+// pointer, when it belongs to a button. None over a panel, a text or empty space, nor anywhere
+// under a modal picture.
 Button* ButtonAt(const UiDrawList& list, Vec2 point);
 
 // The screen rectangle of an object with a layout, as BuildUiDrawList places it.

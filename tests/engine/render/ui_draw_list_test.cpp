@@ -17,8 +17,9 @@ engine::Json Layout(float ax, float ay, float w, float h, float x = 0, float y =
 }
 engine::Json Picture(float r, float g, float b) { return {{"type", "Image"}, {"color", {r, g, b, 1}}}; }
 
-// A canvas with a button "Behind" under a panel, and on the panel an "Ok" button with a label,
-// a switched-off "Off" button and a hidden "Gone" button.
+// A canvas with a button "Behind" under a panel and a "Corner" button beside it, on the panel
+// an "Ok" button with a label, a switched-off "Off" button and a hidden "Gone" button, and a
+// root "Ad" button drawn after the canvas.
 class UiLayoutTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
@@ -29,6 +30,7 @@ class UiLayoutTest : public testing_support::EngineTest {
                                    {"components", {Layout(0.5f, 0.5f, 1280, 720)}},
                                    {"children",
                                     {{{"name", "Behind"}, {"components", {Layout(0.5f, 0.5f, 100, 40), Picture(1, 0, 0), clickable}}},
+                                     {{"name", "Corner"}, {"components", {Layout(0.05f, 0.95f, 100, 40), Picture(1, 0, 0), clickable}}},
                                      {{"name", "Panel"},
                                       {"components", {Layout(0.5f, 0.5f, 400, 300), Picture(0, 0, 0)}},
                                       {"children",
@@ -38,7 +40,8 @@ class UiLayoutTest : public testing_support::EngineTest {
                                         {{"name", "Off"}, {"components", {Layout(0.5f, 0.75f, 200, 50), Picture(0, 0, 1), off}}},
                                         {{"name", "Gone"},
                                          {"active", false},
-                                         {"components", {Layout(0.1f, 0.1f, 50, 50), Picture(1, 1, 1), clickable}}}}}}}}}}));
+                                         {"components", {Layout(0.1f, 0.1f, 50, 50), Picture(1, 1, 1), clickable}}}}}}}}},
+                                  {{"name", "Ad"}, {"components", {Layout(0.95f, 0.95f, 100, 40), Picture(1, 1, 0), clickable}}}}));
     WriteProject({"Ui"});
     StartRuntime();
     ASSERT_TRUE(runtime().LoadSceneImmediately("Ui"));
@@ -69,6 +72,7 @@ TEST_F(UiLayoutTest, RectanglesScaleWithTheScreensHeightAndStayCentred) {
       {{640, 360}, {270, 205, 100, 25}},
       {{1920, 1080}, {810, 615, 300, 75}},
       {{2560, 720}, {1180, 410, 200, 50}},  // wider than the reference: the canvas stays centred
+      {{960, 720}, {405, 397.5f, 150, 37.5f}},  // narrower: scaled by the width, centred
   };
   engine::GameObject* ok = engine::scene_io::FindByPath(runtime(), "Canvas/Panel/Ok", true);
   for (const Case& c : cases) {
@@ -77,6 +81,13 @@ TEST_F(UiLayoutTest, RectanglesScaleWithTheScreensHeightAndStayCentred) {
     EXPECT_NEAR(r.y, c.ok.y, 0.01f) << c.screen.x;
     EXPECT_NEAR(r.width, c.ok.width, 0.01f) << c.screen.x;
     EXPECT_NEAR(r.height, c.ok.height, 0.01f) << c.screen.x;
+  }
+  // A control at the canvas's edge stays on screen, however narrow the screen.
+  for (const Vec2 narrow : {Vec2{960, 720}, Vec2{720, 720}, Vec2{405, 720}}) {
+    const engine::UiRect corner = engine::LayoutRect(*engine::scene_io::FindByPath(runtime(), "Canvas/Corner", true), narrow);
+    EXPECT_GE(corner.x, 0) << narrow.x;
+    EXPECT_LE(corner.x + corner.width, narrow.x) << narrow.x;
+    EXPECT_GE(corner.y, 0) << narrow.x;
   }
 }
 
@@ -89,6 +100,29 @@ TEST_F(UiLayoutTest, TheTopmostItemUnderThePointerDecides) {
   EXPECT_EQ(engine::ButtonAt(list, {480, 480}), nullptr) << "a hidden button catches nothing";
   engine::scene_io::FindByPath(runtime(), "Canvas/Panel", true)->SetActive(false);
   EXPECT_EQ(engine::ButtonAt(List({1280, 720}), {640, 360}), button("Canvas/Behind"));
+}
+
+TEST_F(UiLayoutTest, AModalPanelHoldsOffThePointerEverywhereBelowIt) {
+  const Vec2 corner{64, 36};
+  const Vec2 ad{1216, 36};
+  EXPECT_EQ(engine::ButtonAt(List({1280, 720}), corner), button("Canvas/Corner")) << "an ordinary panel covers only itself";
+  engine::GameObject* panel = engine::scene_io::FindByPath(runtime(), "Canvas/Panel", true);
+  panel->GetComponent<engine::Image>()->modal = true;
+  const engine::UiDrawList list = List({1280, 720});
+  EXPECT_EQ(engine::ButtonAt(list, corner), nullptr);
+  EXPECT_EQ(engine::ButtonAt(list, {640, 435}), button("Canvas/Panel/Ok")) << "its own controls are over it";
+  EXPECT_EQ(engine::ButtonAt(list, ad), button("Ad")) << "what is drawn after it stays pressable";
+  // No hover on what it holds off, and a press and release there clicks nothing.
+  engine::UiPointer pointer;
+  pointer.over = true;
+  pointer.position = corner;
+  for (const engine::UiItem& item : List({1280, 720}, pointer).items) {
+    if (item.owner.get() == button("Canvas/Corner")) {
+      EXPECT_EQ(item.button, engine::ButtonState::Normal);
+    }
+  }
+  panel->SetActive(false);
+  EXPECT_EQ(engine::ButtonAt(List({1280, 720}), corner), button("Canvas/Corner")) << "hidden, it holds off nothing";
 }
 
 TEST_F(UiLayoutTest, ButtonsShowHoverPressedAndDisabled) {
