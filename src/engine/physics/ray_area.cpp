@@ -25,7 +25,7 @@ struct Collect {
   bool QueryCallback(int32 proxyId) {
     const auto* shape = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
     // What Raycast's filter would drop after the shape test, dropped once for all the rays.
-    if (world->IsIgnoredByQueries(shape->fixture, ignore)) return true;
+    if (shape->fixture->IsSensor() || world->IsIgnoredByQueries(shape->fixture, ignore)) return true;
     const b2AABB& box = broadPhase->GetFatAABB(proxyId);
     found->push_back({shape, box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y});
     return true;
