@@ -116,7 +116,7 @@ Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
 }
 
 void Transform::RotateLocalY(float degrees) {
-  localRotation_ = glm::normalize(localRotation_ * math::AngleAxis(degrees, math::kUp));
+  localRotation_ = glm::normalize(localRotation_ * math::YawRotation(degrees));
   Changed();
 }
 
