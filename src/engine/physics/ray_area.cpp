@@ -1,11 +1,11 @@
 // Physics::RayArea: one broadphase search for a few rays over the same patch of ground.
 //
 // Box2D's ray cast walks the whole tree for every ray and tests each shape it reaches, then
-// keeps the nearest hit the filter accepts. Here the tree is searched once for the patch, and
-// each ray runs the same per-leaf box tests and the same shape tests over what was found. The
-// nearest accepted hit does not depend on the order shapes are tested in, so the hit is
-// Raycast's; only two shapes hit at exactly the same fraction could be told apart differently.
-
+// keeps the nearest hit the filter accepts. Here the tree is searched once for the patch (the
+// filter applied there, once for all the rays), and each ray runs the same per-leaf box tests
+// and the same shape tests over what was found. The nearest accepted hit does not depend on
+// the order shapes are tested in, so the hit is Raycast's; only two shapes hit at exactly the
+// same fraction could be told apart differently.
 #include "engine/physics/ground_plane.h"
 #include "engine/physics/physics_world.h"
 #include "platform/physics.h"
