@@ -534,7 +534,11 @@ void PhysicsWorld::EndOfFrame() {
 void PhysicsWorld::UpdateHeight(ColliderRecord& record) {
   if (record.heightPass == overlapPass_) return;
   record.heightPass = overlapPass_;
-  record.centerY = record.collider->worldCenter().y;
+  const Collider& collider = *record.collider;
+  if (!record.heightPose.Matches(collider.transform(), collider.center)) {
+    record.centerY = collider.worldCenter().y;
+    record.heightPose.Store(collider.transform(), collider.center);
+  }
   record.halfHeight = record.collider->HalfExtents().y;
 }
 
