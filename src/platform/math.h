@@ -30,6 +30,9 @@ Quat FromEuler(const Vec3& degrees);
 // Angles in [0, 360), the inverse of FromEuler.
 Vec3 ToEuler(const Quat& rotation);
 Quat AngleAxis(float degrees, const Vec3& axis);
+// AngleAxis(degrees, kUp), bit for bit, without normalising the axis (the physics sync turns
+// every moving body with it on every step).
+Quat YawRotation(float degrees);
 // Rotation whose forward is `forward` and whose up is as close to `up` as possible.
 Quat LookRotation(const Vec3& forward, const Vec3& up = kUp);
 // Angle between two rotations in degrees.

@@ -49,8 +49,27 @@ class Object {
 };
 
 namespace detail {
-Object* Resolve(Handle handle);
+// The live-object table as Refs read it: inline, since behaviours follow their Refs on
+// every step. Kept by the table itself (object_table.cpp).
+struct Slot {
+  Object* object = nullptr;
+  uint32_t generation = 1;
+};
+extern const Slot* liveSlots;
+extern std::size_t liveSlotCount;
+// Objects destroyed so far in the process: while it stands still, every handle that
+// resolved still resolves to the same object, and every one that did not still does not.
+extern uint64_t destroyedObjects;
+
+inline Object* Resolve(Handle handle) {
+  if (handle.generation == 0 || handle.index >= liveSlotCount) return nullptr;
+  const Slot& slot = liveSlots[handle.index];
+  return slot.generation == handle.generation ? slot.object : nullptr;
 }
+}  // namespace detail
+
+// Changes whenever an object is destroyed; a list of resolved Refs holds while it does not.
+inline uint64_t DestroyedObjectCount() { return detail::destroyedObjects; }
 
 // A non-owning reference. Reads as none once its object is destroyed or its scene unloaded.
 template <class T>

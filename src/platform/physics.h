@@ -136,6 +136,30 @@ bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, Rayca
              const GameObject* ignore = nullptr);
 // Solid and trigger colliders whose ground-plane shape overlaps the circle.
 std::vector<Collider*> OverlapCircle(const Vec3& center, float radius);
+
+// Several rays that share one patch of ground (a car's sensor rays): the patch is searched
+// once, and each ray then tests only the colliders found there. A ray hits what Raycast hits;
+// one that leaves the patch is cast by Raycast itself. Rays are cast right after Gather, in
+// the same step, and skip the colliders of `ignore` as Raycast does.
+class RayArea {
+ public:
+  RayArea() { found_.reserve(32); }  // room for a busy street, so readings do not allocate
+  // The patch swept by rays of `maxDistance` along `direction` from each of `origins`.
+  void Gather(const Vec3* origins, int count, const Vec3& direction, float maxDistance,
+              const GameObject* ignore);
+  bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit) const;
+
+  struct Found {
+    const void* shape;  // the physics world's record of one collider shape
+    float minX, minZ, maxX, maxZ;  // its broadphase box
+  };
+
+ private:
+  std::vector<Found> found_;  // solid and not ignored; kept for its capacity
+  const GameObject* ignore_ = nullptr;
+  float minX_ = 0, minZ_ = 0, maxX_ = -1, maxZ_ = -1;
+  bool gathered_ = false;
+};
 }  // namespace Physics
 
 // Registers Rigidbody, the colliders, their 2D counterparts and the mesh renderer.

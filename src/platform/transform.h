@@ -55,7 +55,9 @@ class Transform final : public Component {
   Vec3 forward() const { return rotation() * math::kForward; }
   // std::atan2(forward().x, forward().z): the heading about the up axis in radians, kept until
   // the pose changes (physics and the drivers both read it on every step).
-  float forwardHeading() const;
+  float forwardHeading() const { return HeadingOf(nullptr); }
+  // The same, for a caller that has just read forward() and hands it over (one rotation less).
+  float forwardHeading(const Vec3& forwardNow) const { return HeadingOf(&forwardNow); }
   Vec3 right() const { return rotation() * math::kRight; }
   Vec3 up() const { return rotation() * math::kUp; }
 
@@ -86,6 +88,7 @@ class Transform final : public Component {
     return world_;
   }
   void Refresh() const;
+  float HeadingOf(const Vec3* forwardNow) const;
   // After any change to the local pose or the parent. A stale transform's descendants are all
   // stale (a fresh one's ancestors are all fresh), so the walk stops at the first stale one.
   void Changed();

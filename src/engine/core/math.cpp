@@ -18,6 +18,8 @@ Quat AngleAxis(float degrees, const Vec3& axis) {
   return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
 }
 
+Quat YawRotation(float degrees) { return glm::angleAxis(glm::radians(degrees), kUp); }
+
 Quat FromEuler(const Vec3& degrees) {
   return AngleAxis(degrees.y, kUp) * AngleAxis(degrees.x, kRight) * AngleAxis(degrees.z, kForward);
 }

@@ -5,11 +5,14 @@
 
 namespace engine {
 
+namespace detail {
+const Slot* liveSlots = nullptr;
+std::size_t liveSlotCount = 0;
+uint64_t destroyedObjects = 0;
+}  // namespace detail
+
 namespace {
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-};
+using detail::Slot;
 
 struct Table {
   std::vector<Slot> slots{Slot{}};  // slot 0 is never used, so index 0 means null
@@ -31,6 +34,8 @@ Object::Object() {
   } else {
     index = static_cast<uint32_t>(t.slots.size());
     t.slots.push_back(Slot{});
+    detail::liveSlots = t.slots.data();
+    detail::liveSlotCount = t.slots.size();
   }
   t.slots[index].object = this;
   handle_ = Handle{index, t.slots[index].generation};
@@ -42,16 +47,7 @@ Object::~Object() {
   slot.object = nullptr;
   if (++slot.generation == 0) slot.generation = 1;
   t.free.push_back(handle_.index);
+  ++detail::destroyedObjects;
 }
-
-namespace detail {
-Object* Resolve(Handle handle) {
-  if (handle.generation == 0) return nullptr;
-  const Table& t = table();
-  if (handle.index >= t.slots.size()) return nullptr;
-  const Slot& slot = t.slots[handle.index];
-  return slot.generation == handle.generation ? slot.object : nullptr;
-}
-}  // namespace detail
 
 }  // namespace engine

@@ -78,10 +78,10 @@ void Transform::Changed() {
   for (Transform* child : children_) child->Changed();
 }
 
-float Transform::forwardHeading() const {
+float Transform::HeadingOf(const Vec3* forwardNow) const {
   const uint64_t version = poseVersion();
   if (!headingKept_ || headingVersion_ != version) {
-    const Vec3 ahead = forward();
+    const Vec3 ahead = forwardNow ? *forwardNow : forward();
     heading_ = std::atan2(ahead.x, ahead.z);
     headingVersion_ = version;
     headingKept_ = true;
@@ -116,7 +116,7 @@ Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
 }
 
 void Transform::RotateLocalY(float degrees) {
-  localRotation_ = glm::normalize(localRotation_ * math::AngleAxis(degrees, math::kUp));
+  localRotation_ = glm::normalize(localRotation_ * math::YawRotation(degrees));
   Changed();
 }
 

@@ -29,7 +29,7 @@ inline float YawOf(const Quat& rotation) {
 inline float YawOf(const Transform& transform) {
   const Vec3 forward = transform.forward();
   if (std::abs(forward.x) < 1e-6f && std::abs(forward.z) < 1e-6f) return YawOf(transform.rotation());
-  return transform.forwardHeading() / kDegToRad;
+  return transform.forwardHeading(forward) / kDegToRad;
 }
 
 inline float AngleFromYaw(float yawDegrees) { return -yawDegrees * kDegToRad; }

@@ -465,7 +465,7 @@ void PhysicsWorld::SyncToTransforms() {
     const bool untouched = record.pose.Matches(transform, Vec3(0, 0, 0));
     const float turn = ground::YawFromAngle(angle) - (untouched ? record.poseYaw : ground::YawOf(transform));
     transform.SetPositionAndRotation(ground::FromPlane(position, transform.position().y),
-                                     math::AngleAxis(turn, math::kUp) * rotation);
+                                     math::YawRotation(turn) * rotation);
     // Kept on the transform: the car's driver reads the same heading on the next step.
     const float yaw = ground::YawOf(transform);
     record.lastPosition = position;
@@ -534,7 +534,11 @@ void PhysicsWorld::EndOfFrame() {
 void PhysicsWorld::UpdateHeight(ColliderRecord& record) {
   if (record.heightPass == overlapPass_) return;
   record.heightPass = overlapPass_;
-  record.centerY = record.collider->worldCenter().y;
+  const Collider& collider = *record.collider;
+  if (!record.heightPose.Matches(collider.transform(), collider.center)) {
+    record.centerY = collider.worldCenter().y;
+    record.heightPose.Store(collider.transform(), collider.center);
+  }
   record.halfHeight = record.collider->HalfExtents().y;
 }
 

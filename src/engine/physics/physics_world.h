@@ -72,10 +72,12 @@ class PhysicsWorld final : public FrameSystem, private b2ContactListener {
     b2Vec2 lastPosition{0, 0};
     float lastAngle = 0;
     PoseCache pose;  // of a static collider's transform, as last synced
-    // Trigger height test data, computed at most once per overlap pass.
+    // Trigger height test data, computed at most once per overlap pass; the centre's height
+    // is kept while the transform and the centre stay as they were (zones, waiting cars).
     long heightPass = -1;
     float centerY = 0;
     float halfHeight = 0;
+    PoseCache heightPose;
   };
   struct Pair3D {
     Handle trigger;

@@ -208,7 +208,9 @@ std::optional<std::variant<int32_t, std::string>> Prefs::Peek(const std::string&
 }
 
 bool Prefs::Flush() {
-  if (!State().loaded) return true;  // nothing read, so nothing changed
+  // Nothing read or nothing changed since the last write. Every frame ends with a flush, so
+  // this is decided before the folder is looked up (a string built from the environment).
+  if (!State().loaded || !State().dirty) return true;
   Store& store = Loaded();
   return !store.dirty || WriteOut(store);
 }

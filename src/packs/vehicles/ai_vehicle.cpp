@@ -31,7 +31,7 @@ float AIVehicle::RayAhead(engine::Vec3 origin, const engine::Vec3& forward) cons
   float reach = sensorLength;
   // Static colliders block the ray, so look past them by starting again beyond each one.
   for (int tries = 0; tries < 4; ++tries) {
-    if (!engine::Physics::Raycast(origin, forward, reach, hit, &gameObject())) return -1;
+    if (!sensorArea_.Raycast(origin, forward, reach, hit)) return -1;
     if (!sensorIgnoresStatic || (hit.collider && hit.collider->attachedRigidbody())) {
       return glm::length(hit.point - start);
     }
@@ -48,15 +48,16 @@ float AIVehicle::ObstacleAhead() const {
   // Along the way the car is steering, not where its nose points: halfway through a turn the
   // nose points at the cars waiting at the corner, which are not in the way.
   const engine::Vec3 along = heading_.has_value() ? *heading_ : transform().forward();
-  float nearest = RayAhead(centre, along);
   // A car that stands only half in the lane is missed by the middle ray: one more along each
-  // side of the car.
-  if (sensorHalfWidth > 0) {
-    const engine::Vec3 right = engine::Vec3{along.z, 0, -along.x} * sensorHalfWidth;
-    for (const engine::Vec3& side : {centre - right, centre + right}) {
-      const float seen = RayAhead(side, along);
-      if (seen >= 0 && (nearest < 0 || seen < nearest)) nearest = seen;
-    }
+  // side of the car. The three share one search of the ground ahead.
+  const engine::Vec3 right = engine::Vec3{along.z, 0, -along.x} * sensorHalfWidth;
+  const engine::Vec3 origins[] = {centre, centre - right, centre + right};
+  const int rays = sensorHalfWidth > 0 ? 3 : 1;
+  sensorArea_.Gather(origins, rays, along, sensorLength, &gameObject());
+  float nearest = RayAhead(centre, along);
+  for (int i = 1; i < rays; ++i) {
+    const float seen = RayAhead(origins[i], along);
+    if (seen >= 0 && (nearest < 0 || seen < nearest)) nearest = seen;
   }
   return nearest;
 }
@@ -109,9 +110,18 @@ void AIVehicle::FixedUpdate() {
 
 void AIVehicle::DriveWaypoints(VehicleControl& car) {
   std::vector<engine::Transform*>& loop = resolvedWaypoints_;
-  loop.clear();
-  for (const auto& waypoint : waypoints) {
-    if (waypoint) loop.push_back(waypoint.get());
+  // The live waypoints, resolved again only when the loop was changed or something was
+  // destroyed since (a car reads them on every step).
+  bool same = resolvedAt_ == engine::DestroyedObjectCount() && resolvedHandles_.size() == waypoints.size();
+  for (size_t i = 0; same && i < waypoints.size(); ++i) same = resolvedHandles_[i] == waypoints[i].handle();
+  if (!same) {
+    loop.clear();
+    resolvedHandles_.clear();
+    for (const auto& waypoint : waypoints) {
+      resolvedHandles_.push_back(waypoint.handle());
+      if (waypoint) loop.push_back(waypoint.get());
+    }
+    resolvedAt_ = engine::DestroyedObjectCount();
   }
   if (loop.empty()) {
     car.SetInput(0, 0, 1, false);

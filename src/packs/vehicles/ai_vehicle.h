@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/behaviour.h"
+#include "platform/physics.h"
 #include "platform/transform.h"
 
 namespace vehicles {
@@ -55,7 +56,10 @@ class AIVehicle : public engine::Behaviour {
   float RayAhead(engine::Vec3 origin, const engine::Vec3& forward) const;
   // Looked up once and kept: FixedUpdate runs for every car on every step.
   mutable engine::Ref<VehicleControl> control_;
-  std::vector<engine::Transform*> resolvedWaypoints_;  // this step's live waypoints; keeps its capacity
+  mutable engine::Physics::RayArea sensorArea_;  // the ground ahead, searched once per reading
+  std::vector<engine::Transform*> resolvedWaypoints_;  // the live waypoints, as last resolved
+  std::vector<engine::Handle> resolvedHandles_;        // the loop they were resolved from
+  uint64_t resolvedAt_ = 0;                             // DestroyedObjectCount() then
   bool sensing_ = false;                               // a reading of this drive exists
   float lastObstacle_ = -1;
   int stepsToSense_ = 0;  // steps until the next ray

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/time.h"
 #include "platform/transform.h"
@@ -89,7 +90,13 @@ void VehicleControl::FixedUpdate() {
 
   // Bicycle model: the turn rate follows the speed, so a standing car does not spin.
   const float steerAngle = std::clamp(steerInput, -1.0f, 1.0f) * maxSteerAngle * kDegToRad;
-  float turnRate = speed / std::max(wheelBase, 0.1f) * std::tan(steerAngle);
+  // The same steering angle as last step (a held wheel) gives the same tangent, bit for bit.
+  if (!steerTangentKept_ || std::memcmp(&steerAngle, &steerAngle_, sizeof(float)) != 0) {
+    steerTangent_ = std::tan(steerAngle);
+    steerAngle_ = steerAngle;
+    steerTangentKept_ = true;
+  }
+  float turnRate = speed / std::max(wheelBase, 0.1f) * steerTangent_;
   const float maxRate = maxTurnRate * kDegToRad;
   turnRate = std::clamp(turnRate, -maxRate, maxRate);
 

@@ -65,6 +65,9 @@ class VehicleControl : public engine::Behaviour, public engine::ModelSource {
   mutable engine::Vec3 flatForward_{0, 0, 1};
   mutable uint64_t flatForwardVersion_ = 0;
   mutable bool flatForwardKept_ = false;
+  float steerAngle_ = 0;  // radians, as last turned into steerTangent_
+  float steerTangent_ = 0;
+  bool steerTangentKept_ = false;
 };
 
 }  // namespace vehicles

@@ -54,6 +54,33 @@ TEST_F(TrafficAiTest, FollowsItsWaypointLoopAtASteadySpeed) {
   EXPECT_GT(topSpeed, ai->cruiseSpeed - 0.5f);
 }
 
+// The car drives the loop's live points: one destroyed, or one swapped for another in place,
+// and it heads for what now stands at its index.
+class LoopChanges : public TrafficAiTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(LoopChanges, SteerForThePointNowAtTheIndex) {
+  engine::GameObject* car = Car("Traffic", {0, 0, 0}, 0, VehicleStatus::AI);
+  auto* ai = car->GetComponent<AIVehicle>();
+  ai->waypoints = Loop();
+  Steps(10);  // on its way up +z to the first corner
+  ASSERT_EQ(ai->currentWaypoint, 0);
+  if (GetParam()) {
+    engine::Destroy(&ai->waypoints[0]->gameObject());
+  } else {
+    ai->waypoints[0] = ai->waypoints[1];
+  }
+  Steps(250);
+  // Toward (60, 0, 60), not up the z axis to (0, 0, 60).
+  const engine::Vec3 p = car->transform().position();
+  EXPECT_GT(p.x, 10) << p.x << ", " << p.z;
+  EXPECT_LT(p.z, 50) << p.x << ", " << p.z;
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, LoopChanges, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Destroyed" : "Replaced");
+                         });
+
 // A car stopped in the lane, or standing half in it: the traffic stops short and waits.
 class StopsBehindABlockedCar : public TrafficAiTest, public testing::WithParamInterface<float> {};
 
