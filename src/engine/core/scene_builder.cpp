@@ -373,8 +373,10 @@ class Builder final : public LoadContext {
       if (!component) continue;
       void* self = type->self(component);
       for (const auto& [key, value] : entry.items()) {
-        if (key == "type") continue;
-        if (key == "enabled") {
+        // As views: the lengths differ for most keys, and a C string compare measures first.
+        const std::string_view name = key;
+        if (name == std::string_view("type")) continue;
+        if (name == std::string_view("enabled")) {
           auto* behaviour = dynamic_cast<Behaviour*>(component);
           if (behaviour && value.is_boolean()) runtime_.SetEnabled(*behaviour, value.get<bool>());
           else Report("\"enabled\" must be true or false, on behaviours only");

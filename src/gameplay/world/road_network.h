@@ -3,6 +3,7 @@
 // (roads with markings, sidewalks, crossings, lots and bays, buildings of varied heights and
 // colours, props), the static colliders (buildings, props), and the lane graph that traffic
 // and routing drive on. The same map gives the same world every time.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ class RoadNetwork : public engine::Behaviour {
   static RoadNetwork* At(const engine::Vec3& position);
 
   bool built() const { return built_; }
-  const RoadMap& roadMap() const { return roadMap_; }
+  const RoadMap& roadMap() const;
   const LaneGraph& lanes() const { return lanes_; }
   // A drive along the lanes, for the autopilot and the validator (see LaneGraph::Route).
   LaneRoute Route(const engine::Vec3& from, const engine::Vec3& to, engine::Vec3 heading = {0, 0, 0},
@@ -37,7 +38,7 @@ class RoadNetwork : public engine::Behaviour {
 
  private:
   bool built_ = false;
-  RoadMap roadMap_;
+  std::shared_ptr<const RoadMap> roadMap_;  // the run's read of the file, shared, not copied
   LaneGraph lanes_;
 };
 
