@@ -112,6 +112,9 @@ class TypeInfo {
   const TypeInfo* base = nullptr;
   std::function<std::unique_ptr<Component>()> create;  // components only
   std::function<void*(Component*)> self;               // components only
+  // The component as a behaviour, or none: what dynamic_cast tells, without its search of the
+  // class hierarchy (a scene change asks it of every component of two scenes).
+  Behaviour* (*asBehaviour)(Component*) = nullptr;
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
 
@@ -426,6 +429,11 @@ TypeBuilder<T> RegisterComponent(std::string name) {
   info.hooks = detail::HooksOf<T>();
   info.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
   info.self = [](Component* component) -> void* { return static_cast<T*>(component); };
+  if constexpr (std::is_base_of_v<Behaviour, T>) {
+    info.asBehaviour = [](Component* component) -> Behaviour* { return static_cast<T*>(component); };
+  } else {
+    info.asBehaviour = [](Component*) -> Behaviour* { return nullptr; };
+  }
   return TypeBuilder<T>(info);
 }
 

@@ -12,6 +12,14 @@
 
 namespace engine {
 
+// Every component of an object was made from its registered type (CreateObject,
+// CreateComponent), so its type can tell; dynamic_cast stays for a type registered some
+// other way.
+Behaviour* Runtime::AsBehaviour(Component* component) {
+  const TypeInfo* type = component->type_;
+  return type && type->asBehaviour ? type->asBehaviour(component) : dynamic_cast<Behaviour*>(component);
+}
+
 GameObject* Runtime::CreateObject(std::string name, Transform* parent) {
   auto owned = std::make_unique<GameObject>(std::move(name));
   GameObject* object = owned.get();
@@ -49,13 +57,13 @@ Component* Runtime::CreateComponent(GameObject& object, const TypeInfo& type) {
                            object.name()));
     return nullptr;
   }
-  if (type.name == "Transform") return object.transform_;
+  if (type.name == std::string_view("Transform")) return object.transform_;
   std::unique_ptr<Component> component = type.create();
   component->owner_ = &object;
   component->type_ = &type;
   Component* raw = component.get();
   object.components_.push_back(std::move(component));
-  if (auto* behaviour = dynamic_cast<Behaviour*>(raw)) {
+  if (auto* behaviour = AsBehaviour(raw)) {
     behaviour->createdFrame_ = frameCount_;
     behaviour->creationOrder_ = ++behaviourSequence_;
     behaviours_.push_back(behaviour);
@@ -82,7 +90,7 @@ void Runtime::Awaken(const std::vector<GameObject*>& batch) {
     if (object->awakened_ || !object->activeInHierarchy_ || object->IsPendingDestroy()) continue;
     object->awakened_ = true;
     for (const auto& component : object->components_) {
-      if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) waking.push_back(behaviour);
+      if (auto* behaviour = AsBehaviour(component.get())) waking.push_back(behaviour);
     }
   }
   std::stable_sort(waking.begin(), waking.end(), RunsBefore);
@@ -283,7 +291,7 @@ void Runtime::DeleteObjects(const std::vector<GameObject*>& roots) {
   for (GameObject* current : tree) {
     current->deleting_ = true;
     for (const auto& component : current->components_) {
-      auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+      auto* behaviour = AsBehaviour(component.get());
       if (!behaviour) continue;
       CallDisable(*behaviour);
       if (current->awakened_ && (behaviour->type().hooks & kHookOnDestroy)) behaviour->OnDestroy();

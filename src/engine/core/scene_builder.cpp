@@ -334,6 +334,16 @@ class Builder final : public LoadContext {
     }
   }
 
+  // A component entry's "type" member, or none. Found by length first: the library's find
+  // measures the C string and compares bytes for every member.
+  static const Json* TypeMember(const Json& entry) {
+    if (!entry.is_object()) return nullptr;
+    for (const auto& [key, value] : entry.get_ref<const Json::object_t&>()) {
+      if (std::string_view(key) == std::string_view("type")) return &value;
+    }
+    return nullptr;
+  }
+
   void ApplyComponents(GameObject& object, const Json& list) {
     if (!list.is_array()) {
       Report("\"components\" must be a list");
@@ -345,8 +355,8 @@ class Builder final : public LoadContext {
     seen.clear();
     for (const Json& entry : list) {
       component_.clear();
-      const auto typeMember = entry.is_object() ? entry.find("type") : entry.end();
-      if (typeMember == entry.end() || !typeMember->is_string()) {
+      const Json* typeMember = TypeMember(entry);
+      if (!typeMember || !typeMember->is_string()) {
         Report("a component entry needs a \"type\" name; skipped");
         continue;
       }
@@ -418,7 +428,7 @@ class Builder final : public LoadContext {
       }
       return true;
     }
-    const std::string text = value.get<std::string>();
+    const std::string& text = value.get_ref<const std::string&>();
     if (!text.empty() && text.front() == '#') {
       auto it = ids.find(text.substr(1));
       if (it == ids.end()) return false;
