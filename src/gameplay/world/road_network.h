@@ -25,11 +25,11 @@ class RoadNetwork : public engine::Behaviour {
 
   bool built() const { return built_; }
   const RoadMap& roadMap() const;
-  const LaneGraph& lanes() const { return lanes_; }
+  const LaneGraph& lanes() const;
   // A drive along the lanes, for the autopilot and the validator (see LaneGraph::Route).
   LaneRoute Route(const engine::Vec3& from, const engine::Vec3& to, engine::Vec3 heading = {0, 0, 0},
                   const std::vector<engine::Vec3>& avoid = {}) const {
-    return lanes_.Route(from, to, 20, heading, avoid);  // bays lie up to 20 m off the aisles
+    return lanes().Route(from, to, 20, heading, avoid);  // bays lie up to 20 m off the aisles
   }
 
   void Awake() override;
@@ -39,7 +39,7 @@ class RoadNetwork : public engine::Behaviour {
  private:
   bool built_ = false;
   std::shared_ptr<const RoadMap> roadMap_;  // the run's read of the file, shared, not copied
-  LaneGraph lanes_;
+  std::shared_ptr<const LaneGraph> lanes_;  // built once per read of the map in a run
 };
 
 void RegisterWorldTypes();
