@@ -90,16 +90,20 @@ class Builder final : public LoadContext {
     // Listed once, at the first scene path: resolving creates, moves and renames nothing.
     std::optional<std::vector<GameObject*>> roots;
     for (Deferred& deferred : deferred_) {
-      where_ = {nullptr, deferred.where};
-      component_ = deferred.component;
-      path_ = deferred.field;
+      // Where it was recorded, taken up only for a report: most references resolve.
+      const auto reportAt = [this, &deferred](const std::string& message) {
+        where_ = {nullptr, std::move(deferred.where)};
+        component_ = std::move(deferred.component);
+        path_ = std::move(deferred.field);
+        Report(message);
+      };
       Object* target = nullptr;
       if (!deferred.value->is_null() && !Lookup(deferred, target, roots)) {
-        Report(fmt::format("dangling reference {}; left empty", JsonExcerpt(*deferred.value)));
+        reportAt(fmt::format("dangling reference {}; left empty", JsonExcerpt(*deferred.value)));
         continue;
       }
       if (!deferred.assign(target)) {
-        Report(fmt::format("{} is not a {}; left empty", JsonExcerpt(*deferred.value), deferred.codec->TypeName()));
+        reportAt(fmt::format("{} is not a {}; left empty", JsonExcerpt(*deferred.value), deferred.codec->TypeName()));
       }
     }
     deferred_.clear();
