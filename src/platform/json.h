@@ -104,6 +104,16 @@ bool Convert(const Json& value, T& out) {
 // right type (int32_t: a JSON integer in 32-bit range; bool: boolean;
 // std::string: string; float, double: any number). Otherwise leaves `out`
 // untouched, fills `error` and returns false.
+// ReadMember's check of a member already found as `value`: for readers that find several
+// members in one pass over an object.
+template <class T>
+bool ReadFound(const Json& value, const char* key, T& out, std::string* error) {
+  static_assert(json_detail::kSupported<T>, "ReadFound supports int32_t, bool, std::string, float and double");
+  if (json_detail::Convert(value, out)) return true;
+  json_detail::WrongType(error, key, json_detail::Expected<T>(), value);
+  return false;
+}
+
 template <class T>
 bool ReadMember(const Json& obj, const char* key, T& out, std::string* error) {
   static_assert(json_detail::kSupported<T>, "ReadMember supports int32_t, bool, std::string, float and double");

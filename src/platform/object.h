@@ -46,6 +46,7 @@ class Object {
   friend class Runtime;
   Handle handle_;
   bool pendingDestroy_ = false;
+  bool deleting_ = false;  // in the batch the runtime is deleting now
 };
 
 namespace detail {

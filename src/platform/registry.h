@@ -26,21 +26,32 @@ namespace engine {
 
 using Json = nlohmann::ordered_json;
 
+class FieldCodec;
+
 // Reports bad data with its location and resolves references once every object exists.
 class LoadContext {
  public:
   virtual ~LoadContext() = default;
   virtual void Error(std::string_view message) = 0;
   // `assign` gets the referenced object (a scene object or a component), or none for null;
-  // it returns false when the object is of the wrong kind.
-  virtual void DeferReference(const Json& value, std::string expected,
+  // it returns false when the object is of the wrong kind. `value` is part of the document
+  // being loaded, which outlives the load; `codec` names the expected kind in messages.
+  virtual void DeferReference(const Json& value, const FieldCodec& codec,
                               std::function<bool(Object*)> assign) = 0;
-  void PushField(std::string name) { path_.push_back(std::move(name)); }
+  // A field name or a list index on the way to the value being read. The name is not copied:
+  // it is a key of the document or a registered field's, both alive until the PopField.
+  void PushField(std::string_view name) { path_.push_back({name, kNoIndex}); }
+  void PushIndex(size_t index) { path_.push_back({{}, index}); }
   void PopField() { path_.pop_back(); }
   std::string FieldPath() const;
 
  private:
-  std::vector<std::string> path_;
+  static constexpr size_t kNoIndex = static_cast<size_t>(-1);
+  struct Part {
+    std::string_view name;
+    size_t index;  // kNoIndex for a name
+  };
+  std::vector<Part> path_;
 };
 
 // Names references when fields are written out.
@@ -101,6 +112,9 @@ class TypeInfo {
   const TypeInfo* base = nullptr;
   std::function<std::unique_ptr<Component>()> create;  // components only
   std::function<void*(Component*)> self;               // components only
+  // The component as a behaviour, or none: what dynamic_cast tells, without its search of the
+  // class hierarchy (a scene change asks it of every component of two scenes).
+  Behaviour* (*asBehaviour)(Component*) = nullptr;
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
 
@@ -181,7 +195,7 @@ class RefCodec final : public FieldCodec {
   }
   void Read(const Json& value, void* field, LoadContext& context) const override {
     auto* ref = static_cast<Ref<U>*>(field);
-    context.DeferReference(value, TypeName(), [ref](Object* target) {
+    context.DeferReference(value, *this, [ref](Object* target) {
       if (!target) {
         *ref = nullptr;
         return true;
@@ -235,10 +249,7 @@ class VectorCodec final : public FieldCodec {
     list->clear();
     list->resize(value.size());
     for (size_t i = 0; i < value.size(); ++i) {
-      std::string index = "[";
-      index += std::to_string(i);
-      index += ']';
-      context.PushField(std::move(index));
+      context.PushIndex(i);
       CodecOf<E>().Read(value[i], &(*list)[i], context);
       context.PopField();
     }
@@ -418,6 +429,11 @@ TypeBuilder<T> RegisterComponent(std::string name) {
   info.hooks = detail::HooksOf<T>();
   info.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
   info.self = [](Component* component) -> void* { return static_cast<T*>(component); };
+  if constexpr (std::is_base_of_v<Behaviour, T>) {
+    info.asBehaviour = [](Component* component) -> Behaviour* { return static_cast<T*>(component); };
+  } else {
+    info.asBehaviour = [](Component*) -> Behaviour* { return nullptr; };
+  }
   return TypeBuilder<T>(info);
 }
 

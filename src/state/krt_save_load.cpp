@@ -64,11 +64,18 @@ std::set<std::string>& SweptThisRun() {
 }
 bool FirstLoadInThisRun(const std::string& path) { return SweptThisRun().insert(path).second; }
 
+// The hash the file must carry for `record`: over the hash text, built without a record copy
+// or an allocation (it is taken on every save and every load).
+std::string RecordHash(const SaveData& record) {
+  HashTextBuffer buffer;
+  return KRT_SaveLoad::HashGenerator(HashText(record, buffer));
+}
+
 }  // namespace
 
 void KRT_SaveLoad::SaveProgress() {
   SaveData& record = CurrentRecord("SaveProgress");
-  const std::string hash = HashGenerator(SaveObjectJSON());
+  const std::string hash = RecordHash(record);
   const std::string path = GetSavePath();
   if (hash.empty()) {
     // A file without a valid hash would be reset at the next load; keep the old one instead.
@@ -114,8 +121,8 @@ void KRT_SaveLoad::LoadProgress() {
 
   Problem problem;
   if (std::optional<FileRead> read = ReadSaveFile(file, *SaveData::Instance, problem)) {
-    *SaveData::Instance = read->record;
-    const std::string expected = HashGenerator(SaveObjectJSON());
+    *SaveData::Instance = std::move(read->record);
+    const std::string expected = RecordHash(*SaveData::Instance);
     if (expected.empty()) {
       // Resetting on a digest failure would wipe good progress; keep what was read.
       engine::log::Error(fmt::format("Save file '{}' could not be verified; its values are kept", path));

@@ -1,5 +1,8 @@
 #include "state/save_data.h"
 
+#include <charconv>
+#include <cstring>
+#include <iterator>
 #include <utility>
 
 std::unique_ptr<SaveData> SaveData::Instance;
@@ -46,27 +49,56 @@ std::string SaveDataToCanonicalText(const SaveData& record) {
   return text;
 }
 
-namespace {
-template <class T>
-bool ReadIfPresent(const engine::Json& json, const char* key, T& out, std::string& error) {
-  if (!json.contains(key)) return true;
-  return engine::ReadMember(json, key, out, &error);
+std::string_view HashText(const SaveData& record, HashTextBuffer& buffer) {
+  // SaveDataToCanonicalText(SaveData(RemoveAds, Level, Coins)): every counter is Level and
+  // the hash is empty, so no string needs escaping and nothing is allocated.
+  char* out = buffer.bytes;
+  const auto put = [&out](std::string_view part) {
+    std::memcpy(out, part.data(), part.size());
+    out += part.size();
+  };
+  const auto number = [&out](int32_t value) { out = std::to_chars(out, out + 11, value).ptr; };
+  put("{\n  \"RemoveAds\": ");
+  put(record.RemoveAds ? "true" : "false");
+  for (const char* key : {"Level", "Level2", "Level3", "Level4"}) {
+    put(",\n  \"");
+    put(key);
+    put("\": ");
+    number(record.Level);
+  }
+  put(",\n  \"Coins\": ");
+  number(record.Coins);
+  put(",\n  \"hashOfSaveData\": \"\"\n}");
+  return {buffer.bytes, static_cast<size_t>(out - buffer.bytes)};
 }
-}  // namespace
 
 bool ReadSaveData(const engine::Json& json, SaveData& record, std::string& error) {
   if (!json.is_object()) {
     error = std::string("expected a JSON object, got ") + json.type_name();
     return false;
   }
+  // One pass over the members (a parse keeps the last of repeated keys), then each one read
+  // in declaration order, so the first bad member reported is the same whatever the file's.
+  static constexpr std::string_view kKeys[] = {"RemoveAds", "Level", "Level2", "Level3", "Level4", "Coins",
+                                               "hashOfSaveData"};
+  const engine::Json* found[std::size(kKeys)] = {};
+  for (auto it = json.begin(); it != json.end(); ++it) {
+    const std::string& key = it.key();
+    for (size_t i = 0; i < std::size(kKeys); ++i) {
+      if (key == kKeys[i]) {
+        found[i] = &it.value();
+        break;
+      }
+    }
+  }
   SaveData read = record;
-  const bool ok = ReadIfPresent(json, "RemoveAds", read.RemoveAds, error) &&
-                  ReadIfPresent(json, "Level", read.Level, error) &&
-                  ReadIfPresent(json, "Level2", read.Level2, error) &&
-                  ReadIfPresent(json, "Level3", read.Level3, error) &&
-                  ReadIfPresent(json, "Level4", read.Level4, error) &&
-                  ReadIfPresent(json, "Coins", read.Coins, error) &&
-                  ReadIfPresent(json, "hashOfSaveData", read.hashOfSaveData, error);
-  if (ok) record = read;
+  const auto member = [&](size_t i, auto& out) {
+    if (!found[i]) return true;
+    return engine::ReadFound(*found[i], kKeys[i].data(), out, &error);
+  };
+  const bool ok = member(0, read.RemoveAds) && member(1, read.Level) && member(2, read.Level2) &&
+                  member(3, read.Level3) && member(4, read.Level4) && member(5, read.Coins) &&
+                  member(6, read.hashOfSaveData);
+  if (ok) record = std::move(read);
   return ok;
 }

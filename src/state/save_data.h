@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/json.h"
 
@@ -29,6 +30,13 @@ class SaveData {
 // Members in declaration order; the file and the hash both use this one text.
 engine::Json SaveDataToJson(const SaveData& record);
 std::string SaveDataToCanonicalText(const SaveData& record);
+
+// The text the integrity hash is taken over: SaveDataToCanonicalText of
+// SaveData(RemoveAds, Level, Coins), written into `buffer` without allocating.
+struct HashTextBuffer {
+  char bytes[256];
+};
+std::string_view HashText(const SaveData& record, HashTextBuffer& buffer);
 
 // Overwrites the members present in `json` (by name, in any order) and ignores other names.
 // A member of the wrong type, or `json` not being an object, fails with `error` set and

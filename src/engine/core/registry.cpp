@@ -28,9 +28,15 @@ std::string Got(const Json& value) { return fmt::format("{} {}", value.type_name
 
 std::string LoadContext::FieldPath() const {
   std::string path;
-  for (const std::string& part : path_) {
-    if (!path.empty() && part.front() != '[') path += '.';
-    path += part;
+  for (const Part& part : path_) {
+    if (part.index != kNoIndex) {
+      path += '[';
+      path += std::to_string(part.index);
+      path += ']';
+    } else {
+      if (!path.empty() && (part.name.empty() || part.name.front() != '[')) path += '.';
+      path += part.name;
+    }
   }
   return path;
 }

@@ -115,6 +115,8 @@ class Runtime {
   void CallDisable(Behaviour& behaviour);
   void MarkDestroyed(GameObject& object);
   void DeleteObjects(const std::vector<GameObject*>& roots);
+  // The component as a behaviour, or none, told by its registered type where it has one.
+  static Behaviour* AsBehaviour(Component* component);
   void DeleteComponent(Component* component);
   void FlushDestroyed();
   void ReplaceScene(const std::string& name);

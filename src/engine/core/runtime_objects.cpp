@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <spdlog/fmt/fmt.h>
-#include <unordered_set>
 
 #include "engine/core/execution_order.h"
 #include "engine/core/runtime.h"
@@ -13,10 +12,22 @@
 
 namespace engine {
 
+// Every component of an object was made from its registered type (CreateObject,
+// CreateComponent), so its type can tell; dynamic_cast stays for a type registered some
+// other way.
+Behaviour* Runtime::AsBehaviour(Component* component) {
+  const TypeInfo* type = component->type_;
+  return type && type->asBehaviour ? type->asBehaviour(component) : dynamic_cast<Behaviour*>(component);
+}
+
 GameObject* Runtime::CreateObject(std::string name, Transform* parent) {
   auto owned = std::make_unique<GameObject>(std::move(name));
   GameObject* object = owned.get();
-  const TypeInfo& transformType = *Registry::Find(typeid(Transform));
+  // Looked up once: a type's entry stays the same object for the process, even when it is
+  // registered again, and a lookup by type compares type names.
+  static const TypeInfo* transformInfo = nullptr;
+  if (!transformInfo) transformInfo = Registry::Find(typeid(Transform));
+  const TypeInfo& transformType = *transformInfo;
   auto transform = transformType.create();
   transform->owner_ = object;
   transform->type_ = &transformType;
@@ -46,13 +57,13 @@ Component* Runtime::CreateComponent(GameObject& object, const TypeInfo& type) {
                            object.name()));
     return nullptr;
   }
-  if (type.name == "Transform") return object.transform_;
+  if (type.name == std::string_view("Transform")) return object.transform_;
   std::unique_ptr<Component> component = type.create();
   component->owner_ = &object;
   component->type_ = &type;
   Component* raw = component.get();
   object.components_.push_back(std::move(component));
-  if (auto* behaviour = dynamic_cast<Behaviour*>(raw)) {
+  if (auto* behaviour = AsBehaviour(raw)) {
     behaviour->createdFrame_ = frameCount_;
     behaviour->creationOrder_ = ++behaviourSequence_;
     behaviours_.push_back(behaviour);
@@ -79,7 +90,7 @@ void Runtime::Awaken(const std::vector<GameObject*>& batch) {
     if (object->awakened_ || !object->activeInHierarchy_ || object->IsPendingDestroy()) continue;
     object->awakened_ = true;
     for (const auto& component : object->components_) {
-      if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) waking.push_back(behaviour);
+      if (auto* behaviour = AsBehaviour(component.get())) waking.push_back(behaviour);
     }
   }
   std::stable_sort(waking.begin(), waking.end(), RunsBefore);
@@ -274,16 +285,22 @@ void Runtime::DeleteComponent(Component* component) {
 void Runtime::DeleteObjects(const std::vector<GameObject*>& roots) {
   std::vector<GameObject*> tree;
   for (GameObject* root : roots) PreOrder(*root, tree);
-  std::unordered_set<Behaviour*> gone;
-  gone.reserve(tree.size() * 2);  // a scene unload: no rehash while it grows
+  // The batch is marked on the objects themselves: a scene unload deletes thousands at once,
+  // and sets of them cost more than the deleting.
+  bool behavioursGone = false;
   for (GameObject* current : tree) {
+    current->deleting_ = true;
     for (const auto& component : current->components_) {
-      auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+      auto* behaviour = AsBehaviour(component.get());
       if (!behaviour) continue;
       CallDisable(*behaviour);
       if (current->awakened_ && (behaviour->type().hooks & kHookOnDestroy)) behaviour->OnDestroy();
       scheduler_.Forget(*behaviour);
-      if (gone.insert(behaviour).second) CountHooks(*behaviour, -1);
+      if (!behaviour->deleting_) {
+        behaviour->deleting_ = true;
+        behavioursGone = true;
+        CountHooks(*behaviour, -1);
+      }
     }
   }
   for (GameObject* current : tree) {
@@ -293,17 +310,16 @@ void Runtime::DeleteObjects(const std::vector<GameObject*>& roots) {
     }
   }
   // One pass over each list for the whole batch: a scene unload deletes thousands at once.
-  if (!gone.empty()) {
-    std::erase_if(behaviours_, [&gone](Behaviour* b) { return gone.count(b) > 0; });
-    std::erase_if(pendingStart_, [&gone](Behaviour* b) { return gone.count(b) > 0; });
+  if (behavioursGone) {
+    std::erase_if(behaviours_, [](const Behaviour* b) { return b->deleting_; });
+    std::erase_if(pendingStart_, [](const Behaviour* b) { return b->deleting_; });
     hookListsDirty_ = true;
   }
   for (GameObject* root : roots) {
     if (Transform* parent = root->transform_->parent_) std::erase(parent->children_, root->transform_);
   }
-  std::unordered_set<GameObject*> doomed(tree.begin(), tree.end(), tree.size());
-  std::erase_if(objectOrder_, [&doomed](GameObject* o) { return doomed.count(o) > 0; });
-  std::erase_if(owned_, [&doomed](const auto& o) { return doomed.count(o.get()) > 0; });
+  std::erase_if(objectOrder_, [](const GameObject* o) { return o->deleting_; });
+  std::erase_if(owned_, [](const auto& o) { return o->deleting_; });
 }
 
 void Runtime::DontDestroyOnLoad(GameObject& object) {

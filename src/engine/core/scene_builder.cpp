@@ -46,12 +46,6 @@ bool ReadJsonFile(const std::string& path, Json& out, std::string& error) {
   return true;
 }
 
-// A member that must be a string, or `fallback` when it is absent or of another type.
-std::string StringOr(const Json& entry, const char* key, std::string fallback) {
-  const auto found = entry.find(key);
-  return found != entry.end() && found->is_string() ? found->get<std::string>() : fallback;
-}
-
 bool InWorld(const Json& v) { return v.is_number() && std::fabs(v.get<double>()) <= kWorldLimit; }
 
 // `count` finite numbers inside the world limit.
@@ -80,15 +74,15 @@ class Builder final : public LoadContext {
       Report(fmt::format("expected an object entry, got {}", entry.type_name()));
       return nullptr;
     }
+    const Members members = Scan(entry);
+    const Json* name = members.found[kName];
     GameObject* object = nullptr;
-    if (entry.contains("prefab")) object = BuildFromPrefab(entry, parent, depth);
+    if (members.found[kPrefab]) object = BuildFromPrefab(*members.found[kPrefab], name, parent, depth);
     if (!object) {
-      std::string name = "GameObject";
-      if (entry.contains("name") && entry["name"].is_string()) name = entry["name"].get<std::string>();
-      object = runtime_.CreateObject(name, parent);
+      object = runtime_.CreateObject(name && name->is_string() ? name->get<std::string>() : "GameObject", parent);
       batch_.push_back(object);
     }
-    Apply(*object, entry, scope, depth);
+    Apply(*object, entry, members, scope, depth);
     return object;
   }
 
@@ -96,16 +90,20 @@ class Builder final : public LoadContext {
     // Listed once, at the first scene path: resolving creates, moves and renames nothing.
     std::optional<std::vector<GameObject*>> roots;
     for (Deferred& deferred : deferred_) {
-      where_ = {nullptr, deferred.where};
-      component_ = deferred.component;
-      path_ = deferred.field;
+      // Where it was recorded, taken up only for a report: most references resolve.
+      const auto reportAt = [this, &deferred](const std::string& message) {
+        where_ = {nullptr, std::move(deferred.where)};
+        component_ = std::move(deferred.component);
+        path_ = std::move(deferred.field);
+        Report(message);
+      };
       Object* target = nullptr;
-      if (!deferred.value.is_null() && !Lookup(deferred, target, roots)) {
-        Report(fmt::format("dangling reference {}; left empty", JsonExcerpt(deferred.value)));
+      if (!deferred.value->is_null() && !Lookup(deferred, target, roots)) {
+        reportAt(fmt::format("dangling reference {}; left empty", JsonExcerpt(*deferred.value)));
         continue;
       }
       if (!deferred.assign(target)) {
-        Report(fmt::format("{} is not a {}; left empty", JsonExcerpt(deferred.value), deferred.expected));
+        reportAt(fmt::format("{} is not a {}; left empty", JsonExcerpt(*deferred.value), deferred.codec->TypeName()));
       }
     }
     deferred_.clear();
@@ -115,22 +113,22 @@ class Builder final : public LoadContext {
     Report(std::string(message));
   }
 
-  void DeferReference(const Json& value, std::string expected, std::function<bool(Object*)> assign) override {
+  void DeferReference(const Json& value, const FieldCodec& codec, std::function<bool(Object*)> assign) override {
     const bool valid = value.is_null() || value.is_string() ||
                        (value.is_object() && (value.contains("id") || value.contains("handle")));
     if (!valid) {
       Report(fmt::format("expected a reference (an object path, \"#id\" or null), got {}", value.type_name()));
       return;
     }
-    deferred_.push_back({value, std::move(expected), std::move(assign), scope_, where_.Text(), component_, FieldPath()});
+    deferred_.push_back({&value, &codec, std::move(assign), scope_, WhereText(), component_, FieldPath()});
   }
 
   std::map<std::string, GameObject*> ids;
 
  private:
   struct Deferred {
-    Json value;
-    std::string expected;
+    const Json* value;  // in the document or a template, both held until resolving ends
+    const FieldCodec* codec;  // its TypeName is the expected kind, asked only for a message
     std::function<bool(Object*)> assign;
     GameObject* scope;
     std::string where;
@@ -139,22 +137,22 @@ class Builder final : public LoadContext {
   };
 
   void Report(const std::string& message) {
-    std::string location = where_.Text();
+    std::string location = WhereText();
     if (!component_.empty()) location += ": " + component_;
     const std::string field = path_.empty() ? FieldPath() : path_;
     if (!field.empty()) location += (component_.empty() ? ": " : ".") + field;
     log::Error(fmt::format("{}: {}: {}", source_, location, message));
   }
 
-  GameObject* BuildFromPrefab(const Json& entry, Transform* parent, int depth) {
+  GameObject* BuildFromPrefab(const Json& prefab, const Json* entryName, Transform* parent, int depth) {
     where_ = {parent ? &parent->gameObject() : nullptr, {}};
     if (parent) where_.suffix.push_back('/');
-    where_.suffix.append(StringOr(entry, "name", "?"));
-    if (!entry["prefab"].is_string()) {
+    where_.suffix.append(entryName && entryName->is_string() ? entryName->get_ref<const std::string&>() : "?");
+    if (!prefab.is_string()) {
       Report("\"prefab\" must be a template name");
       return nullptr;
     }
-    const std::string name = entry["prefab"].get<std::string>();
+    const std::string& name = prefab.get_ref<const std::string&>();
     if (depth > 8) {
       Report(fmt::format("templates nested too deep at \"{}\"", name));
       return nullptr;
@@ -166,10 +164,13 @@ class Builder final : public LoadContext {
     source_ = fmt::format("template \"{}\" ({})", name, PrefabPath(name));
     GameObject* saved = scope_;
     scope_ = nullptr;
-    GameObject* root = runtime_.CreateObject(StringOr(*document, "name", name), parent);
+    const Members members = Scan(*document);
+    const Json* rootName = members.found[kName];
+    GameObject* root =
+        runtime_.CreateObject(rootName && rootName->is_string() ? rootName->get<std::string>() : name, parent);
     batch_.push_back(root);
     scope_ = root;
-    Apply(*root, *document, root, depth + 1);
+    Apply(*root, *document, members, root, depth + 1);
     scope_ = saved;
     source_ = outerSource;
     return root;
@@ -199,27 +200,61 @@ class Builder final : public LoadContext {
   enum Member { kName, kTag, kActive, kId, kPosition, kRotation, kScale, kComponents, kChildren, kPrefab,
                 kOverrides, kMemberCount };
 
+  // An entry's members, found in one pass over its keys: a lookup per member would search the
+  // keys again each time.
+  struct Members {
+    const Json* found[kMemberCount] = {};
+    bool unknown = false;  // a key that is none of them, reported when the entry is applied
+  };
+
+  static int MemberOf(std::string_view key) {
+    static constexpr std::string_view kKnown[kMemberCount] = {
+        "name", "tag", "active", "id", "position", "rotation", "scale", "components", "children", "prefab",
+        "overrides"};
+    for (int i = 0; i < kMemberCount; ++i) {
+      if (kKnown[i].size() == key.size() && kKnown[i] == key) return i;
+    }
+    return -1;
+  }
+
+  static Members Scan(const Json& entry) {
+    Members members;
+    // items(), not begin(): an entry that is not an object (an override may be anything)
+    // still lists its elements, under their index, as the unknown keys they are.
+    for (const auto& item : entry.items()) {
+      const int member = MemberOf(item.key());
+      if (member < 0) {
+        members.unknown = true;
+      } else {
+        members.found[member] = &item.value();
+      }
+    }
+    return members;
+  }
+
   void Apply(GameObject& object, const Json& entry, GameObject* scope, int depth) {
+    Apply(object, entry, Scan(entry), scope, depth);
+  }
+
+  void Apply(GameObject& object, const Json& entry, const Members& members, GameObject* scope, int depth) {
     GameObject* savedScope = scope_;
     if (scope) scope_ = scope;
     where_ = {&object, {}};
     component_.clear();
-    static constexpr std::string_view kKnown[kMemberCount] = {
-        "name", "tag", "active", "id", "position", "rotation", "scale", "components", "children", "prefab",
-        "overrides"};
-    // One pass over the keys: a lookup per member would search the keys again each time.
-    const Json* member[kMemberCount] = {};
-    for (const auto& [key, value] : entry.items()) {
-      const auto known = std::find(std::begin(kKnown), std::end(kKnown), key);
-      if (known == std::end(kKnown)) {
-        Report(fmt::format("unknown key \"{}\"; ignored", key));
-      } else {
-        member[known - std::begin(kKnown)] = &value;
+    if (members.unknown) {
+      for (const auto& item : entry.items()) {
+        if (MemberOf(item.key()) < 0) Report(fmt::format("unknown key \"{}\"; ignored", item.key()));
       }
     }
+    const Json* const* member = members.found;
     if (const Json* name = member[kName]) {
       if (name->is_string()) {
-        object.set_name(name->get<std::string>());
+        // Most entries were just created under this name: no copy, and every path stays.
+        const std::string& text = name->get_ref<const std::string&>();
+        if (object.name() != text) {
+          object.set_name(text);
+          pathCache_.object = nullptr;  // a path through it has changed
+        }
         where_ = {&object, {}};
       } else {
         Report("\"name\" must be a string");
@@ -303,6 +338,16 @@ class Builder final : public LoadContext {
     }
   }
 
+  // A component entry's "type" member, or none. Found by length first: the library's find
+  // measures the C string and compares bytes for every member.
+  static const Json* TypeMember(const Json& entry) {
+    if (!entry.is_object()) return nullptr;
+    for (const auto& [key, value] : entry.get_ref<const Json::object_t&>()) {
+      if (std::string_view(key) == std::string_view("type")) return &value;
+    }
+    return nullptr;
+  }
+
   void ApplyComponents(GameObject& object, const Json& list) {
     if (!list.is_array()) {
       Report("\"components\" must be a list");
@@ -310,11 +355,12 @@ class Builder final : public LoadContext {
     }
     // The n-th entry of a type in this list edits the n-th component of that type the object
     // has (a template's), and adds one when it has fewer: an object may carry several.
-    std::vector<std::pair<const TypeInfo*, size_t>> seen;  // a few types per object
+    std::vector<std::pair<const TypeInfo*, size_t>>& seen = seen_;  // a few types per object
+    seen.clear();
     for (const Json& entry : list) {
       component_.clear();
-      const auto typeMember = entry.is_object() ? entry.find("type") : entry.end();
-      if (typeMember == entry.end() || !typeMember->is_string()) {
+      const Json* typeMember = TypeMember(entry);
+      if (!typeMember || !typeMember->is_string()) {
         Report("a component entry needs a \"type\" name; skipped");
         continue;
       }
@@ -341,8 +387,10 @@ class Builder final : public LoadContext {
       if (!component) continue;
       void* self = type->self(component);
       for (const auto& [key, value] : entry.items()) {
-        if (key == "type") continue;
-        if (key == "enabled") {
+        // As views: the lengths differ for most keys, and a C string compare measures first.
+        const std::string_view name = key;
+        if (name == std::string_view("type")) continue;
+        if (name == std::string_view("enabled")) {
           auto* behaviour = dynamic_cast<Behaviour*>(component);
           if (behaviour && value.is_boolean()) runtime_.SetEnabled(*behaviour, value.get<bool>());
           else Report("\"enabled\" must be true or false, on behaviours only");
@@ -362,7 +410,7 @@ class Builder final : public LoadContext {
   }
 
   bool Lookup(const Deferred& deferred, Object*& target, std::optional<std::vector<GameObject*>>& roots) {
-    const Json& value = deferred.value;
+    const Json& value = *deferred.value;
     if (value.is_object()) {
       if (value.contains("handle")) {
         const Json& h = value["handle"];
@@ -384,7 +432,7 @@ class Builder final : public LoadContext {
       }
       return true;
     }
-    const std::string text = value.get<std::string>();
+    const std::string& text = value.get_ref<const std::string&>();
     if (!text.empty() && text.front() == '#') {
       auto it = ids.find(text.substr(1));
       if (it == ids.end()) return false;
@@ -411,6 +459,8 @@ class Builder final : public LoadContext {
   std::string source_;
   std::vector<GameObject*>& batch_;
   std::vector<Deferred> deferred_;
+  // ApplyComponents' count of each type so far, kept for its room: it runs once per object.
+  std::vector<std::pair<const TypeInfo*, size_t>> seen_;
   // Each template read at most once per build, and held while it is built from.
   std::map<std::string, std::shared_ptr<const Json>> prefabs_;
   GameObject* scope_ = nullptr;
@@ -420,9 +470,24 @@ class Builder final : public LoadContext {
   struct Where {
     const GameObject* object = nullptr;
     std::string suffix;
-    std::string Text() const { return object ? PathOf(*object) + suffix : suffix; }
   };
   Where where_;
+  // The path of the object last asked for: an object with several references asks again for
+  // each. Names are set only in Apply, which forgets it.
+  struct PathCache {
+    const GameObject* object = nullptr;
+    std::string path;
+  };
+  PathCache pathCache_;
+
+  std::string WhereText() {
+    if (!where_.object) return where_.suffix;
+    if (pathCache_.object != where_.object) {
+      pathCache_.path = PathOf(*where_.object);
+      pathCache_.object = where_.object;
+    }
+    return pathCache_.path + where_.suffix;
+  }
   std::string component_;
   std::string path_;
   int nesting_ = 0;

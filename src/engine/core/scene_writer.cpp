@@ -94,9 +94,18 @@ Json WriteForCopy(const GameObject& original) {
 }
 
 std::string PathOf(const GameObject& object) {
-  std::string path = object.name();
+  // Sized first and written once: prepending each ancestor made a string per level.
+  size_t size = object.name().size();
   for (const Transform* up = object.transform().parent(); up; up = up->parent()) {
-    path = up->gameObject().name() + "/" + path;
+    size += up->gameObject().name().size() + 1;
+  }
+  std::string path(size, '/');
+  size_t end = size;
+  for (const Transform* at = &object.transform(); at; at = at->parent()) {
+    const std::string& name = at->gameObject().name();
+    end -= name.size();
+    name.copy(path.data() + end, name.size());
+    if (end > 0) --end;  // the '/' before it stays
   }
   return path;
 }

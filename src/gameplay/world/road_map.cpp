@@ -363,7 +363,7 @@ std::optional<RoadMap> ReadRoadMapFile(const std::string& name, const std::strin
 // is used while the file is the one it was read from, unchanged.
 struct ReadMap {
   engine::files::FileStamp stamp;
-  RoadMap map;
+  std::shared_ptr<const RoadMap> map;
   std::vector<MapFault> faults;
 };
 std::map<std::string, ReadMap>& MapsRead() {
@@ -373,10 +373,10 @@ std::map<std::string, ReadMap>& MapsRead() {
 
 }  // namespace
 
-std::optional<RoadMap> ReadRoadMap(const std::string& name, std::vector<MapFault>& faults) {
+std::shared_ptr<const RoadMap> ReadSharedRoadMap(const std::string& name, std::vector<MapFault>& faults) {
   if (!IsPlainMapName(name)) {
     faults.push_back({"map", fmt::format("\"{}\" is not a plain map name", name)});
-    return std::nullopt;
+    return nullptr;
   }
   const std::string path = MapPath(name);
   const std::optional<engine::files::FileStamp> stamp = engine::files::StampOf(path);
@@ -385,15 +385,26 @@ std::optional<RoadMap> ReadRoadMap(const std::string& name, std::vector<MapFault
     return found->second.map;
   }
   std::vector<MapFault> found;
-  std::optional<RoadMap> map = ReadRoadMapFile(name, path, found);
+  std::optional<RoadMap> read = ReadRoadMapFile(name, path, found);
   faults.insert(faults.end(), found.begin(), found.end());
+  if (!read) {
+    MapsRead().erase(path);
+    return nullptr;
+  }
+  auto map = std::make_shared<const RoadMap>(std::move(*read));
   // Stamped with what was seen before the read: a file changed in between reads as changed.
-  if (map && stamp) {
-    MapsRead().insert_or_assign(path, ReadMap{*stamp, *map, std::move(found)});
+  if (stamp) {
+    MapsRead().insert_or_assign(path, ReadMap{*stamp, map, std::move(found)});
   } else {
     MapsRead().erase(path);
   }
   return map;
+}
+
+std::optional<RoadMap> ReadRoadMap(const std::string& name, std::vector<MapFault>& faults) {
+  const std::shared_ptr<const RoadMap> map = ReadSharedRoadMap(name, faults);
+  if (!map) return std::nullopt;
+  return *map;
 }
 
 }  // namespace world

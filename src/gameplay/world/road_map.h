@@ -6,6 +6,7 @@
 //
 // Bad items (a road to an unknown node, overlapping blocks, a bay off its lot) are reported
 // with the file and the item and left out; the rest of the map still loads.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -99,6 +100,9 @@ struct MapFault {
 RoadMap ParseRoadMap(const engine::Json& document, const std::string& file, std::vector<MapFault>& faults);
 // Reads assets/maps/NAME.json; nullopt (and a fault) when the file is missing or not JSON.
 std::optional<RoadMap> ReadRoadMap(const std::string& name, std::vector<MapFault>& faults);
+// The same, shared with the run's cache of read maps instead of copied (none on failure):
+// every gameplay scene load builds its city from one.
+std::shared_ptr<const RoadMap> ReadSharedRoadMap(const std::string& name, std::vector<MapFault>& faults);
 // The path of a map's file, for messages.
 std::string MapPath(const std::string& name);
 // A map name is a plain name (letters, digits, '_', '-'), so data cannot reach outside assets/.

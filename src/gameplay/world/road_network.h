@@ -3,6 +3,7 @@
 // (roads with markings, sidewalks, crossings, lots and bays, buildings of varied heights and
 // colours, props), the static colliders (buildings, props), and the lane graph that traffic
 // and routing drive on. The same map gives the same world every time.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,12 +24,12 @@ class RoadNetwork : public engine::Behaviour {
   static RoadNetwork* At(const engine::Vec3& position);
 
   bool built() const { return built_; }
-  const RoadMap& roadMap() const { return roadMap_; }
-  const LaneGraph& lanes() const { return lanes_; }
+  const RoadMap& roadMap() const;
+  const LaneGraph& lanes() const;
   // A drive along the lanes, for the autopilot and the validator (see LaneGraph::Route).
   LaneRoute Route(const engine::Vec3& from, const engine::Vec3& to, engine::Vec3 heading = {0, 0, 0},
                   const std::vector<engine::Vec3>& avoid = {}) const {
-    return lanes_.Route(from, to, 20, heading, avoid);  // bays lie up to 20 m off the aisles
+    return lanes().Route(from, to, 20, heading, avoid);  // bays lie up to 20 m off the aisles
   }
 
   void Awake() override;
@@ -37,8 +38,8 @@ class RoadNetwork : public engine::Behaviour {
 
  private:
   bool built_ = false;
-  RoadMap roadMap_;
-  LaneGraph lanes_;
+  std::shared_ptr<const RoadMap> roadMap_;  // the run's read of the file, shared, not copied
+  std::shared_ptr<const LaneGraph> lanes_;  // built once per read of the map in a run
 };
 
 void RegisterWorldTypes();

@@ -142,6 +142,44 @@ TEST_F(ScenesTest, BadSceneDataIsLoggedWithItsLocationAndSurvived) {
   EXPECT_NE(engine::GameObject::Find("Ghost"), nullptr);
 }
 
+// Report locations are built lazily and reused between reports: each line must still name
+// the object it is about, whatever was built or renamed in between.
+TEST_F(ScenesTest, ReportsNameTheFullPathFieldAndIndexOfEachBadValue) {
+  WritePrefab("Crate", engine::Json::parse(R"({"name": "Crate", "children": [
+      {"name": "Lid", "components": [{"type": "Holder", "target": "Nowhere"}]},
+      {"name": "Side", "components": [{"type": "Holder", "target": "Nowhere2"}]}]})"));
+  WriteProject({"Paths"});
+  WriteScene("Paths", engine::Json::parse(R"([
+    {"name": "Root", "components": [{"type": "Holder", "target": "Gone/A"}], "children": [
+      {"name": "Mid", "components": [{"type": "Holder", "target": "Gone/B", "text": "Root"}], "children": [
+        {"name": "Leaf", "bogus": 1, "components": [
+          {"type": "Holder", "stats": [{"speed": 1}, {"speed": "fast"}]}]}]},
+      {"name": "Mid2", "components": [{"type": "Holder", "target": "Gone/C"}]}]},
+    {"prefab": "Crate", "name": "Box", "overrides": {
+      "Side": {"components": [{"type": "Holder", "text": "Gone/D"}]},
+      "Lid": {"name": "Top", "components": [{"type": "Holder", "text": "Gone/E"}]}}}
+  ])"));
+  StartRuntime();
+  ASSERT_TRUE(runtime().LoadSceneImmediately("Paths"));
+
+  const char* expected[] = {
+      "Root/Mid/Leaf: unknown key \"bogus\"; ignored",
+      "Root/Mid/Leaf: Holder.stats[1].speed: expected 32-bit integer",
+      "Root: Holder.target: dangling reference \"Gone/A\"",
+      "Root/Mid: Holder.target: dangling reference \"Gone/B\"",
+      "Root/Mid: Holder.text: \"Root\" is not a Text",
+      "Root/Mid2: Holder.target: dangling reference \"Gone/C\"",
+      // Recorded while the template's root had the template's name, and named as it was then;
+      // the later ones after the entry renamed the root (and the override the lid).
+      "Crate/Lid: Holder.target: dangling reference \"Nowhere\"",
+      "Crate/Side: Holder.target: dangling reference \"Nowhere2\"",
+      "Box/Side: Holder.text: dangling reference \"Gone/D\"",
+      "Box/Top: Holder.text: dangling reference \"Gone/E\"",
+  };
+  for (const char* text : expected) EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, text)) << text;
+  EXPECT_EQ(log_.Count(engine::LogLevel::Error), std::size(expected));
+}
+
 TEST_F(ScenesTest, UnreadableSceneFileLoadsEmpty) {
   WriteProject({"Broken"});
   temp_.Write("assets/scenes/Broken.json", "{ not json");
