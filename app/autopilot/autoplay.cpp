@@ -60,14 +60,16 @@ LevelResult PlayLevel(runner::Session& session, RoutePlanner& planner, LevelPlay
 
 std::vector<LevelResult> Autoplay(const AutoplayOptions& options, std::ostream& err, std::string& error) {
   const std::string scene = options.night ? "GamePlayNight" : "GamePlay";
-  std::vector<int> levels = options.levels.empty() ? LevelsWithData(scene) : options.levels;
+  // The run's assets: the sessions set them only once they start.
+  const std::string assets = options.base.assetsDir.empty() ? engine::Paths::AssetsDir() : options.base.assetsDir;
+  std::vector<int> levels = options.levels.empty() ? LevelsWithData(assets, scene) : options.levels;
   if (levels.empty()) {
     error = fmt::format("the scene {} holds no level data to play", scene);
     return {};
   }
   replay::ReplayFile recording;
   if (!options.record.empty()) {
-    recording.content = replay::ContentHash(options.base.assetsDir.empty() ? engine::Paths::AssetsDir() : options.base.assetsDir);
+    recording.content = replay::ContentHash(assets);
   }
   const std::unique_ptr<RoutePlanner> planner = MakeRoutePlanner();
   std::vector<LevelResult> results;

@@ -6,13 +6,12 @@
 
 #include "platform/files.h"
 #include "platform/json.h"
-#include "platform/paths.h"
 
 namespace autopilot {
 
-std::vector<int> LevelsWithData(const std::string& sceneName) {
+std::vector<int> LevelsWithData(const std::string& assetsDir, const std::string& sceneName) {
   std::vector<int> levels;
-  const auto text = engine::files::ReadAllText(engine::Paths::AssetsDir() + "/scenes/" + sceneName + ".json");
+  const auto text = engine::files::ReadAllText(assetsDir + "/scenes/" + sceneName + ".json");
   const auto scene = text ? engine::ParseJson(*text) : std::nullopt;
   if (!scene || !scene->is_object() || !scene->contains("objects") || !(*scene)["objects"].is_array()) return levels;
   for (const engine::Json& object : (*scene)["objects"]) {

@@ -7,7 +7,7 @@
 namespace autopilot {
 
 // The level numbers whose entry in the scene's gameplay controller names a level root.
-std::vector<int> LevelsWithData(const std::string& sceneName);
+std::vector<int> LevelsWithData(const std::string& assetsDir, const std::string& sceneName);
 
 // Parses a list of numbers and ranges; false with `error` for anything else (empty parts,
 // reversed ranges, numbers outside 1..1000).

@@ -22,6 +22,7 @@ void BM_AutoplayEveryLevel(benchmark::State& state) {
       game::ResetForNewRun();
       autopilot::AutoplayOptions options;
       options.night = night;
+      options.base.assetsDir = CURBSIDE_ASSETS_DIR;  // the game's own, whatever ran before
       std::ostringstream progress;
       std::string error;
       for (const autopilot::LevelResult& result : autopilot::Autoplay(options, progress, error)) {
@@ -49,6 +50,7 @@ void BM_AutoplayBusiestLevel(benchmark::State& state) {
       game::ResetForNewRun();
       autopilot::AutoplayOptions options;
       options.night = night;
+      options.base.assetsDir = CURBSIDE_ASSETS_DIR;  // the game's own, whatever ran before
       options.levels = {15};
       std::ostringstream progress;
       std::string error;
