@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <vector>
 
 #include "autopilot/autoplay.h"
 #include "game/game_module.h"
@@ -13,56 +14,48 @@
 
 namespace {
 
-void BM_AutoplayEveryLevel(benchmark::State& state) {
-  engine::log::SetConsoleOutput(false);
-  double simulated = 0, wall = 0, slowest = 1e18;
+struct Tally {
+  double simulated = 0, wall = 0, slowest = 1e18;  // slowest: simulated per wall second
   int levels = 0, won = 0;
-  for (auto _ : state) {
-    for (const bool night : {false, true}) {
-      game::ResetForNewRun();
-      autopilot::AutoplayOptions options;
-      options.night = night;
-      options.base.assetsDir = CURBSIDE_ASSETS_DIR;  // the game's own, whatever ran before
-      std::ostringstream progress;
-      std::string error;
-      for (const autopilot::LevelResult& result : autopilot::Autoplay(options, progress, error)) {
-        simulated += result.simulatedSeconds;
-        wall += result.wallSeconds;
-        if (result.wallSeconds > 0) slowest = std::min(slowest, result.simulatedSeconds / result.wallSeconds);
-        ++levels;
-        won += result.outcome == autopilot::Outcome::Won;
-      }
+};
+
+// The levels (empty: every level) of both gameplay scenes, each set in a fresh run.
+void PlayBothSets(const std::vector<int>& levels, Tally& tally) {
+  for (const bool night : {false, true}) {
+    game::ResetForNewRun();
+    autopilot::AutoplayOptions options;
+    options.night = night;
+    options.levels = levels;
+    options.base.assetsDir = CURBSIDE_ASSETS_DIR;  // the game's own, whatever ran before
+    std::ostringstream progress;
+    std::string error;
+    for (const autopilot::LevelResult& result : autopilot::Autoplay(options, progress, error)) {
+      tally.simulated += result.simulatedSeconds;
+      tally.wall += result.wallSeconds;
+      if (result.wallSeconds > 0) tally.slowest = std::min(tally.slowest, result.simulatedSeconds / result.wallSeconds);
+      ++tally.levels;
+      tally.won += result.outcome == autopilot::Outcome::Won;
     }
   }
-  state.counters["levels"] = levels;
-  state.counters["won"] = won;
-  state.counters["sim_per_wall"] = wall > 0 ? simulated / wall : 0;
-  state.counters["sim_per_wall_busiest"] = slowest;
+}
+
+void BM_AutoplayEveryLevel(benchmark::State& state) {
+  engine::log::SetConsoleOutput(false);
+  Tally tally;
+  for (auto _ : state) PlayBothSets({}, tally);
+  state.counters["levels"] = tally.levels;
+  state.counters["won"] = tally.won;
+  state.counters["sim_per_wall"] = tally.wall > 0 ? tally.simulated / tally.wall : 0;
+  state.counters["sim_per_wall_slowest"] = tally.slowest;
 }
 BENCHMARK(BM_AutoplayEveryLevel)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_AutoplayBusiestLevel(benchmark::State& state) {
   engine::log::SetConsoleOutput(false);
-  double simulated = 0, wall = 0;
-  int won = 0;
-  for (auto _ : state) {
-    for (const bool night : {false, true}) {
-      game::ResetForNewRun();
-      autopilot::AutoplayOptions options;
-      options.night = night;
-      options.base.assetsDir = CURBSIDE_ASSETS_DIR;  // the game's own, whatever ran before
-      options.levels = {15};
-      std::ostringstream progress;
-      std::string error;
-      for (const autopilot::LevelResult& result : autopilot::Autoplay(options, progress, error)) {
-        simulated += result.simulatedSeconds;
-        wall += result.wallSeconds;
-        won += result.outcome == autopilot::Outcome::Won;
-      }
-    }
-  }
-  state.counters["won"] = won;
-  state.counters["sim_per_wall"] = wall > 0 ? simulated / wall : 0;
+  Tally tally;
+  for (auto _ : state) PlayBothSets({15}, tally);
+  state.counters["won"] = tally.won;
+  state.counters["sim_per_wall"] = tally.wall > 0 ? tally.simulated / tally.wall : 0;
 }
 BENCHMARK(BM_AutoplayBusiestLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
 
