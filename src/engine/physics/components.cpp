@@ -174,12 +174,9 @@ namespace Physics {
 bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
              const GameObject* ignore) {
   PhysicsWorld* world = PhysicsWorld::Existing();
-  const b2Vec2 flat = ground::ToPlane(direction);
-  if (!world || flat.LengthSquared() < 1e-12f || maxDistance <= 0) return false;
-  b2Vec2 unit = flat;
-  unit.Normalize();
-  const b2Vec2 from = ground::ToPlane(origin);
-  const b2Vec2 to = from + maxDistance * unit;
+  const std::optional<ground::PlaneRay> ray = ground::RayOnPlane(origin, direction, maxDistance);
+  if (!world || !ray) return false;
+  const b2Vec2 from = ray->from, to = ray->to;
   struct Nearest final : b2RayCastCallback {
     PhysicsWorld* world = nullptr;
     const GameObject* ignore = nullptr;

@@ -4,6 +4,7 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <optional>
 
 #include "platform/math.h"
 #include "platform/transform.h"
@@ -14,6 +15,21 @@ inline constexpr float kDegToRad = 0.017453292519943295f;
 
 inline b2Vec2 ToPlane(const Vec3& point) { return {point.x, point.z}; }
 inline Vec3 FromPlane(const b2Vec2& point, float height) { return {point.x, height, point.y}; }
+
+// A scene ray on the plane: from its origin, `maxDistance` along its direction's flat part.
+// None for a ray with no flat part or no length, which hits nothing.
+struct PlaneRay {
+  b2Vec2 from;
+  b2Vec2 to;
+};
+inline std::optional<PlaneRay> RayOnPlane(const Vec3& origin, const Vec3& direction, float maxDistance) {
+  const b2Vec2 flat = ToPlane(direction);
+  if (flat.LengthSquared() < 1e-12f || maxDistance <= 0) return std::nullopt;
+  b2Vec2 unit = flat;
+  unit.Normalize();
+  const b2Vec2 from = ToPlane(origin);
+  return PlaneRay{from, from + maxDistance * unit};
+}
 
 // Heading of a rotation about the up axis, in degrees.
 inline float YawOf(const Quat& rotation) {

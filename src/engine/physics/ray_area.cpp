@@ -65,12 +65,9 @@ void RayArea::Gather(const Vec3* origins, int count, const Vec3& direction, floa
 
 bool RayArea::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit) const {
   PhysicsWorld* world = PhysicsWorld::Existing();
-  const b2Vec2 flat = ground::ToPlane(direction);
-  if (!world || flat.LengthSquared() < 1e-12f || maxDistance <= 0) return false;
-  b2Vec2 unit = flat;
-  unit.Normalize();
-  const b2Vec2 from = ground::ToPlane(origin);
-  const b2Vec2 to = from + maxDistance * unit;
+  const std::optional<ground::PlaneRay> ray = ground::RayOnPlane(origin, direction, maxDistance);
+  if (!world || !ray) return false;
+  const b2Vec2 from = ray->from, to = ray->to;
   const auto inside = [&](const b2Vec2& p) { return p.x >= minX_ && p.x <= maxX_ && p.y >= minZ_ && p.y <= maxZ_; };
   if (!gathered_ || !inside(from) || !inside(to)) return Physics::Raycast(origin, direction, maxDistance, hit, ignore_);
 
