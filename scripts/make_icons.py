@@ -11,9 +11,9 @@ Python's standard library only.
 """
 import argparse
 import os
-import struct
 import sys
-import zlib
+
+import png_pictures
 
 SIZE = 128
 SUB = 4  # samples per pixel along each axis
@@ -182,37 +182,13 @@ def render(picture):
     return rows
 
 
-def png(rows):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-    raw = b"".join(b"\x00" + row for row in rows)
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 2, 0, 0, 0)  # 8-bit RGB
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--check", action="store_true", help="compare the shipped icons instead of writing them")
     args = parser.parse_args()
-    differ = []
-    for name, picture in ICONS.items():
-        data = png(render(picture))
-        path = os.path.join(OUT, name)
-        if args.check:
-            try:
-                with open(path, "rb") as f:
-                    if f.read() != data:
-                        differ.append(name)
-            except OSError:
-                differ.append(name)
-        else:
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "wb") as f:
-                f.write(data)
-    for name in differ:
-        print(f"make_icons: {name} differs from what the script writes; run scripts/make_icons.py", file=sys.stderr)
-    return 1 if differ else 0
+    def encode(picture):
+        return png_pictures.png(render(picture), SIZE, png_pictures.RGB)
+    return png_pictures.write_or_check("make_icons", ICONS, encode, OUT, args.check)
 
 
 if __name__ == "__main__":
