@@ -67,12 +67,15 @@ bool RawAtomicWrite(const std::string& folder, const std::string& path, const st
   return dirSynced;
 }
 
-void BM_LoadProgress(benchmark::State& state) {
+// A load of the save against a raw read and parse of it; `firstOfRun` starts a new run before
+// each, so the load also sweeps the folder for temporaries that interrupted saves left behind.
+void LoadAgainstRawRead(benchmark::State& state, bool firstOfRun) {
   Folder();
   const std::string path = KRT_SaveLoad::GetSavePath();
   bench::PairedTimer timer(state);
   for (auto _ : state) {
-    timer.Ours([] {
+    timer.Ours([firstOfRun] {
+      if (firstOfRun) KRT_SaveLoad::ResetForNewRun();
       SaveData::Instance = std::make_unique<SaveData>();
       KRT_SaveLoad::LoadProgress();
       benchmark::DoNotOptimize(SaveData::Instance->Level);
@@ -86,30 +89,12 @@ void BM_LoadProgress(benchmark::State& state) {
   }
   timer.Report(state);
 }
+
+// Later loads in a run: the sweep is behind them.
+void BM_LoadProgress(benchmark::State& state) { LoadAgainstRawRead(state, false); }
 BENCHMARK(BM_LoadProgress);
 
-// The first load of a run, which also sweeps the folder for temporaries that interrupted saves
-// left behind; later loads in the run (BM_LoadProgress) do not.
-void BM_FirstLoadProgressOfRun(benchmark::State& state) {
-  Folder();
-  const std::string path = KRT_SaveLoad::GetSavePath();
-  bench::PairedTimer timer(state);
-  for (auto _ : state) {
-    timer.Ours([] {
-      KRT_SaveLoad::ResetForNewRun();
-      SaveData::Instance = std::make_unique<SaveData>();
-      KRT_SaveLoad::LoadProgress();
-      benchmark::DoNotOptimize(SaveData::Instance->Level);
-    });
-    bool parsed = false;
-    timer.Baseline([&] { parsed = RawReadAndParse(path); });
-    if (!parsed) {
-      state.SkipWithError("cannot read the save file");
-      break;
-    }
-  }
-  timer.Report(state);
-}
+void BM_FirstLoadProgressOfRun(benchmark::State& state) { LoadAgainstRawRead(state, true); }
 BENCHMARK(BM_FirstLoadProgressOfRun);
 
 void BM_SaveProgress(benchmark::State& state) {
