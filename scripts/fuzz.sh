@@ -15,7 +15,10 @@ mkdir -p "$build"
 (
   flock 9
   if [ ! -f "$build/build.ninja" ]; then
+    # -O1 and line tables only: the usual fuzzing build, quicker to compile than -O2 -g, and
+    # its reports still name file and line.
     cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
       -DCURBSIDE_FUZZ=ON -DCURBSIDE_TESTS=OFF >/dev/null
   fi
   cmake --build "$build" --target "fuzz_$target" >/dev/null
