@@ -40,7 +40,7 @@ constexpr int kMaxNesting = 64;
 constexpr double kWorldLimit = 1e6;
 
 bool ReadJsonFile(const std::string& path, Json& out, std::string& error) {
-  std::optional<Json> read = engine::ReadJsonFile(path, &error);
+  std::optional<Json> read = ReadJsonDataFile(path, &error);
   if (!read) return false;
   out = std::move(*read);
   return true;
