@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -12,45 +11,11 @@
 #include <string>
 
 #include "platform/json.h"
+#include "support/json_same.h"
 
 namespace {
 
 using engine::Json;
-
-// operator== takes 1, 1u and 1.0 for one another; the builder's codecs tell them apart.
-bool Same(const Json& a, const Json& b, std::string& where) {
-  if (a.type() != b.type()) {
-    where = "kinds differ: " + std::string(a.type_name()) + " and " + b.type_name();
-    return false;
-  }
-  switch (a.type()) {
-    case Json::value_t::object: {
-      if (a.size() != b.size()) return (where = "member counts differ", false);
-      auto ia = a.items().begin();
-      for (const auto& item : b.items()) {
-        if (ia.key() != item.key()) return (where = "key " + ia.key() + " against " + item.key(), false);
-        if (!Same(ia.value(), item.value(), where)) return (where = item.key() + ": " + where, false);
-        ++ia;
-      }
-      return true;
-    }
-    case Json::value_t::array:
-      if (a.size() != b.size()) return (where = "lengths differ", false);
-      for (std::size_t i = 0; i < a.size(); ++i) {
-        if (!Same(a[i], b[i], where)) return (where = "[" + std::to_string(i) + "]: " + where, false);
-      }
-      return true;
-    case Json::value_t::number_float: {
-      const double x = a.get<double>();
-      const double y = b.get<double>();
-      if (std::memcmp(&x, &y, sizeof x) != 0) return (where = a.dump() + " against " + b.dump(), false);
-      return true;
-    }
-    default:
-      if (a != b) return (where = a.dump() + " against " + b.dump(), false);
-      return true;
-  }
-}
 
 std::optional<Json> Library(const std::string& text) {
   try {
@@ -71,7 +36,7 @@ void ExpectAgrees(const std::string& text, bool mustTake) {
     return;
   }
   std::string where;
-  EXPECT_TRUE(Same(*quick, *library, where)) << where;
+  EXPECT_TRUE(test_support::SameJson(*quick, *library, where)) << where;
 }
 
 TEST(JsonQuick, ReadsWhatTheLibraryReads) {
@@ -94,7 +59,7 @@ TEST(JsonQuick, TakesNothingTheLibraryRefuses) {
       "", " ", "{", "[1,]", "{\"a\":1,}", "{\"a\" 1}", "{a:1}", "[1 2]", "01", "-", "1.", ".5", "1e", "+1",
       "tru", "nul", "[true false]", "{\"a\":1} x", "\"open", "\"bad \\x escape\"", "\"\\u12\"",
       "\"lone \\udc00\"", "\"high \\ud800 alone\"", "\"\\ud800\\u0041\"", "\"tab\there\"",
-      "\"\xff\"", "\"\xc0\xaf\"", "\"\xed\xa0\x80\"", "\"\xf4\x90\x80\x80\"", "\"\xe2\x82\"", "1e999",
+      "\"\xff\"", "\"\xc0\xaf\"", "\"\xe0\x9f\xbf\"", "\"\xf0\x8f\xbf\xbf\"", "\"\xed\xa0\x80\"", "\"\xf4\x90\x80\x80\"", "\"\xe2\x82\"", "1e999",
       "[1]]", "// comment\n1", "NaN", "[-]",
   };
   for (const char* text : cases) ExpectAgrees(text, false);
