@@ -5,7 +5,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 failed=0
-for pair in "save prefs" "scene xml"; do
+for pair in "save prefs" "scene xml" "json"; do
   pids=()
   for target in $pair; do
     ./scripts/fuzz.sh "$target" "$seconds" &

@@ -2,12 +2,12 @@
 # Fuzzes one loader for SECONDS with libFuzzer under ASan and UBSan, from a seed corpus made of
 # the shipped assets. Builds the fuzz targets with clang 14 in build/fuzz on first use.
 # Exit status: 0 when nothing was found, 1 on a crash (the input is kept in build/fuzz/findings).
-# Usage: scripts/fuzz.sh save|prefs|scene|xml SECONDS
+# Usage: scripts/fuzz.sh save|prefs|scene|xml|json SECONDS
 set -euo pipefail
 cd "$(dirname "$0")/.."
-target=${1:?usage: scripts/fuzz.sh save|prefs|scene|xml SECONDS}
+target=${1:?usage: scripts/fuzz.sh save|prefs|scene|xml|json SECONDS}
 seconds=${2:-60}
-case "$target" in save | prefs | scene | xml) ;; *) echo "unknown target '$target'" >&2; exit 2 ;; esac
+case "$target" in save | prefs | scene | xml | json) ;; *) echo "unknown target '$target'" >&2; exit 2 ;; esac
 ./scripts/install-deps.sh
 build=build/fuzz
 mkdir -p "$build"
@@ -33,6 +33,11 @@ case "$target" in
   prefs)
     printf '{\n  "Cash": 4200,\n  "DayNight": 2,\n  "SelectedIndex": 1,\n  "Sedan": "Unlocked",\n  "onceInternet": 1\n}\n' >"$corpus/prefs" ;;
   scene) cp assets/scenes/*.json assets/prefabs/*.json "$corpus/" ;;
+  json)
+    cp assets/scenes/*.json assets/prefabs/*.json "$corpus/"
+    # What the shipped files lack: multi-byte text, escapes, every kind of number.
+    printf '{"t": "caf\xc3\xa9 \xe0\xa4\x85 \xed\x9f\xbf \xf0\x9f\x9a\x97 \xf4\x8f\xbf\xbf", "e": "\\u00e9\\ud83d\\ude97\\n\\/"}' >"$corpus/text"
+    printf '[0, -0, 1.5e-3, -2E+8, 123456789012345678, 1e-320, {"k": 1, "k": 2}]' >"$corpus/numbers" ;;
   xml) cp assets/resources/CrossPromotion/Developers/* "$corpus/" ;;
 esac
 findings="$build/findings/$target"

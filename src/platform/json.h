@@ -39,6 +39,14 @@ constexpr std::size_t kMaxJsonFileBytes = 16 * 1024 * 1024;
 // (missing, a folder, no permission, too large; `unreadable` is then set) or the parse message.
 std::optional<Json> ReadJsonFile(const std::string& path, std::string* error = nullptr, bool* unreadable = nullptr);
 
+// The document ParseJson makes, read by the engine's own parser, which takes well-formed text
+// only (at most kMaxJsonDepth deep); nullopt for anything else, which ParseJson then reports.
+std::optional<Json> ParseJsonQuick(std::string_view text);
+// ReadJsonFile with ParseJsonQuick first: the same document and the same messages, in less time
+// for large data files (scenes, templates).
+std::optional<Json> ReadJsonDataFile(const std::string& path, std::string* error = nullptr,
+                                     bool* unreadable = nullptr);
+
 namespace json_detail {
 
 // Messages built out of line to keep this header light.

@@ -39,8 +39,8 @@ constexpr int kMaxNesting = 64;
 // Positions, angles and scales beyond this are data errors; the physics cannot take them.
 constexpr double kWorldLimit = 1e6;
 
-bool ReadJsonFile(const std::string& path, Json& out, std::string& error) {
-  std::optional<Json> read = engine::ReadJsonFile(path, &error);
+bool ReadDataFile(const std::string& path, Json& out, std::string& error) {
+  std::optional<Json> read = ReadJsonDataFile(path, &error);
   if (!read) return false;
   out = std::move(*read);
   return true;
@@ -506,7 +506,7 @@ void LoadSceneInto(Runtime& runtime, const std::string& name, std::vector<GameOb
   const std::string path = ScenePath(name);
   Json document;
   std::string error;
-  if (!ReadJsonFile(path, document, error)) {
+  if (!ReadDataFile(path, document, error)) {
     log::Error(fmt::format("scene \"{}\" ({}): {}; loaded empty", name, path, error));
     return;
   }

@@ -29,7 +29,7 @@ std::shared_ptr<const Json> ReadTemplateFile(const std::string& path, std::strin
   auto found = Cache().find(path);
   if (stamp && found != Cache().end() && found->second.stamp == *stamp) return found->second.document;
 
-  std::optional<Json> read = ReadJsonFile(path, &error);
+  std::optional<Json> read = ReadJsonDataFile(path, &error);
   if (!read) return nullptr;
   auto document = std::make_shared<const Json>(std::move(*read));
   // Stamped with what was seen before the read: a file changed in between reads as changed.

@@ -118,6 +118,19 @@ std::optional<Json> ReadJsonFile(const std::string& path, std::string* error, bo
   return ParseJson(read.text, error);
 }
 
+// ReadJsonFile's read, kept apart so that its own path (the benchmarks' baseline) is untouched.
+std::optional<Json> ReadJsonDataFile(const std::string& path, std::string* error, bool* unreadable) {
+  if (unreadable) *unreadable = false;
+  const files::ReadResult read = files::ReadBounded(path, kMaxJsonFileBytes);
+  if (read.status != files::ReadResult::Status::Ok) {
+    if (unreadable) *unreadable = true;
+    Set(error, read.status == files::ReadResult::Status::Missing ? "cannot be read" : "cannot be read: " + read.reason);
+    return std::nullopt;
+  }
+  if (std::optional<Json> quick = ParseJsonQuick(read.text)) return quick;
+  return ParseJson(read.text, error);
+}
+
 namespace json_detail {
 
 void NotAnObject(std::string* error, const char* key, const Json& value) {
