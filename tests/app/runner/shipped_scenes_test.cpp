@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/render/ui_draw_list.h"
 #include "game/game_module.h"
+#include "gameplay/krt_game_controller.h"
+#include "gameplay/phone_ringer.h"
+#include "packs/vehicles/engine_sound.h"
+#include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
@@ -44,6 +49,25 @@ class ShippedScenesTest : public testing_support::RunnerTest {
   static int Count(sdk::analytics::ProgressionStatus status) {
     const auto& events = sdk::analytics::Events();
     return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const auto& e) { return e.status == status; }));
+  }
+
+  // What a player hears of a source now: it plays, and the global pause does not hold it.
+  static bool Heard(const engine::AudioSource* source) {
+    return source && source->isPlaying() && (!engine::AudioListener::pause() || source->ignoreListenerPause);
+  }
+  static bool EngineHeard() {
+    for (const vehicles::EngineSound* sound : engine::FindObjectsOfType<vehicles::EngineSound>()) {
+      if (Heard(sound->source.get())) return true;
+    }
+    return false;
+  }
+  // The middle of a UI object on the headless 1280x720 screen, as a `tap` command.
+  static std::string TapOn(const char* path) {
+    const engine::GameObject* object = engine::GameObject::Find(path);
+    if (!object) return "# no " + std::string(path) + "\n";
+    const engine::UiRect r = engine::LayoutRect(*object, {1280, 720});
+    return "tap " + std::to_string(static_cast<int>(r.x + r.width / 2)) + " " +
+           std::to_string(static_cast<int>(r.y + r.height / 2)) + "\n";
   }
 
   std::function<void()> check_;
@@ -89,6 +113,60 @@ TEST_F(ShippedScenesTest, EveryGameplayPanelOpensAndLeadsBackIntoTheLevel) {
               runner::ExitCode::Ok);
     EXPECT_FALSE(Refused()) << out_.str();
   }
+}
+
+TEST_F(ShippedScenesTest, TheEngineFallsSilentUnderEveryPanelThatStopsTheDrive) {
+  // City level 2: the character gets in and the engine runs; then each way the drive stops.
+  const std::string start = "frames 2\ngetin\nwait 5\n";
+  struct Case {
+    const char* name;
+    std::string script;
+    const char* panel;
+  };
+  const Case cases[] = {
+      {"lost", "lose 0\nwait 4\n", "Canvas/LevelFailed"},
+      {"won", "task\nwait 4\n", "Canvas/LevelComplete"},
+      {"paused", "click Canvas/Pause\nwait 1\n", "Canvas/PauseMenu"},
+  };
+  for (const char* scene : {"GamePlay", "GamePlayNight"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(scene) + ", " + c.name);
+      bool runningAtFirst = false;
+      ASSERT_EQ(Play(scene, 2, start, [&] { runningAtFirst = EngineHeard(); }), runner::ExitCode::Ok) << err_.str();
+      EXPECT_TRUE(runningAtFirst) << "the engine runs while the player drives";
+      ASSERT_EQ(Play(scene, 2, start + c.script,
+                     [&] {
+                       EXPECT_TRUE(Shown(c.panel));
+                       EXPECT_FALSE(EngineHeard());
+                     }),
+                runner::ExitCode::Ok)
+          << err_.str();
+    }
+  }
+}
+
+TEST_F(ShippedScenesTest, ThePhonePanelHoldsOffTapsBesideIt) {
+  options_.scene = "GamePlay";
+  GameManager::Instance().CurrentLevel = 8;
+  runner::Session session(options_, out_, err_);
+  ASSERT_TRUE(session.Start());
+  ASSERT_EQ(RunScript(session, "frames 2\ngetin\nwait 5\n"), runner::ExitCode::Ok) << err_.str();
+  PhoneRinger* ringer = PhoneRinger::Current();
+  ASSERT_NE(ringer, nullptr);
+  ringer->MobileRing();
+  ASSERT_EQ(RunScript(session, "wait 4\n"), runner::ExitCode::Ok);
+  ASSERT_TRUE(Shown("Canvas/Mobile/Accept")) << "the message is typed and the answer offered";
+  // Beside the panel: the pause control and the garage are under its dim, not pressed.
+  ASSERT_EQ(RunScript(session, TapOn("Canvas/Pause") + TapOn("Canvas/Garage") + "frames 2\n"), runner::ExitCode::Ok);
+  EXPECT_FALSE(Shown("Canvas/PauseMenu"));
+  EXPECT_FALSE(Shown("Canvas/GarageLoading"));
+  EXPECT_TRUE(Shown("Canvas/Mobile"));
+  // On the panel: its answer is.
+  ASSERT_EQ(RunScript(session, TapOn("Canvas/Mobile/Accept") + "frames 2\n"), runner::ExitCode::Ok);
+  EXPECT_FALSE(Shown("Canvas/Mobile"));
+  const KRT_GameController* controller = KRT_GameController::instance.get();
+  ASSERT_NE(controller, nullptr);
+  EXPECT_FALSE(controller->Paused());
 }
 
 TEST_F(ShippedScenesTest, BackgroundLevelLoadsEndWithTheSceneThatStartedThem) {
