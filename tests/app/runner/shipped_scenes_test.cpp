@@ -7,10 +7,13 @@
 #include "game/game_module.h"
 #include "gameplay/krt_game_controller.h"
 #include "gameplay/phone_ringer.h"
+#include "gameplay/selection_controller.h"
+#include "gameplay/world/road_map.h"
 #include "packs/vehicles/engine_sound.h"
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/object.h"
+#include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/time.h"
@@ -167,6 +170,57 @@ TEST_F(ShippedScenesTest, ThePhonePanelHoldsOffTapsBesideIt) {
   const KRT_GameController* controller = KRT_GameController::instance.get();
   ASSERT_NE(controller, nullptr);
   EXPECT_FALSE(controller->Paused());
+}
+
+// Driving straight off from the spawn keeps the car in its own lane: even the widest car of
+// the range starts a metre clear of the road's centre line, and inside the carriageway.
+TEST_F(ShippedScenesTest, EveryCityLevelStartsTheCarInItsLaneClearOfTheCentreLine) {
+  std::vector<world::MapFault> faults;
+  const std::optional<world::RoadMap> city = world::ReadRoadMap("city", faults);
+  ASSERT_TRUE(city);
+  for (const char* scene : {"GamePlay", "GamePlayNight"}) {
+    SCOPED_TRACE(scene);
+    ASSERT_EQ(Play(scene, 1, "frames 2\n", [&] {
+      const KRT_GameController* controller = KRT_GameController::Instance.get();
+      const SelectionController* spawner = SelectionController::instance.get();
+      ASSERT_TRUE(controller && spawner);
+      float halfWidth = 0;
+      for (const auto& car : spawner->spawnableVehicles) {
+        const auto* box = car ? car->GetComponent<engine::BoxCollider>() : nullptr;
+        if (box) halfWidth = std::max(halfWidth, box->size.x * 0.5f);
+      }
+      ASSERT_GT(halfWidth, 0.5f);
+      for (int n = 1; n <= 15 && n <= static_cast<int>(controller->Levels.size()); ++n) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        const engine::Transform* spawn = controller->Levels[static_cast<size_t>(n - 1)].PrimaryPlayer.SpawnPoint.get();
+        ASSERT_NE(spawn, nullptr);
+        const engine::Vec2 at{spawn->position().x, spawn->position().z};
+        // The road it stands on: the nearest centre line it lies beside.
+        const world::MapRoad* road = nullptr;
+        float offset = 1e9f;  // right of the road's direction is positive
+        for (const world::MapRoad& r : city->roads) {
+          const engine::Vec2 a = city->nodes[static_cast<size_t>(r.from)].at;
+          const engine::Vec2 b = city->nodes[static_cast<size_t>(r.to)].at;
+          const engine::Vec2 along = glm::normalize(b - a);
+          const float t = glm::dot(at - a, along);
+          if (t < 0 || t > glm::length(b - a)) continue;
+          const float side = along.y * (at.x - a.x) - along.x * (at.y - a.y);
+          if (std::abs(side) < std::abs(offset)) {
+            offset = side;
+            road = &r;
+          }
+        }
+        ASSERT_NE(road, nullptr);
+        const float clearance = std::abs(offset) - halfWidth;
+        EXPECT_GE(clearance, 1.0f) << "road " << road->id << ", " << std::abs(offset) << " m from its centre line";
+        EXPECT_LE(std::abs(offset) + halfWidth, road->lanes * road->laneWidth) << "road " << road->id;
+        // Facing the way of its lane: right of the road's direction it drives that way, left of it the other.
+        const engine::Vec2 along = glm::normalize(city->nodes[static_cast<size_t>(road->to)].at -
+                                                  city->nodes[static_cast<size_t>(road->from)].at);
+        EXPECT_GT(glm::dot(engine::Vec2{spawn->forward().x, spawn->forward().z}, along) * offset, 0) << "road " << road->id;
+      }
+    }), runner::ExitCode::Ok) << err_.str();
+  }
 }
 
 TEST_F(ShippedScenesTest, BackgroundLevelLoadsEndWithTheSceneThatStartedThem) {
