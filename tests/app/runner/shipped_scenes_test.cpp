@@ -10,6 +10,7 @@
 #include "gameplay/selection_controller.h"
 #include "gameplay/world/road_map.h"
 #include "packs/vehicles/engine_sound.h"
+#include "packs/vehicles/vehicle_control.h"
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/object.h"
@@ -174,7 +175,7 @@ TEST_F(ShippedScenesTest, ThePhonePanelHoldsOffTapsBesideIt) {
 
 // Driving straight off from the spawn keeps the car in its own lane: even the widest car of
 // the range starts a metre clear of the road's centre line, and inside the carriageway.
-TEST_F(ShippedScenesTest, EveryCityLevelStartsTheCarInItsLaneClearOfTheCentreLine) {
+TEST_F(ShippedScenesTest, EveryCityLevelStartsTheCarMarkedInItsLaneClearOfTheCentreLine) {
   std::vector<world::MapFault> faults;
   const std::optional<world::RoadMap> city = world::ReadRoadMap("city", faults);
   ASSERT_TRUE(city);
@@ -190,6 +191,11 @@ TEST_F(ShippedScenesTest, EveryCityLevelStartsTheCarInItsLaneClearOfTheCentreLin
         if (box) halfWidth = std::max(halfWidth, box->size.x * 0.5f);
       }
       ASSERT_GT(halfWidth, 0.5f);
+      // The car placed shows where it waits until the player is at its wheel.
+      const engine::GameObject* placed = spawner->spawned();
+      const auto* control = placed ? placed->GetComponent<vehicles::VehicleControl>() : nullptr;
+      ASSERT_NE(control, nullptr);
+      EXPECT_TRUE(control->waitingLights);
       for (int n = 1; n <= 15 && n <= static_cast<int>(controller->Levels.size()); ++n) {
         SCOPED_TRACE("level " + std::to_string(n));
         const engine::Transform* spawn = controller->Levels[static_cast<size_t>(n - 1)].PrimaryPlayer.SpawnPoint.get();
