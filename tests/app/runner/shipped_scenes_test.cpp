@@ -229,6 +229,38 @@ TEST_F(ShippedScenesTest, EveryCityLevelStartsTheCarMarkedInItsLaneClearOfTheCen
   }
 }
 
+// The win panels' controls take the taps on them; the reward spinner between them takes only
+// the taps on its own control.
+TEST_F(ShippedScenesTest, TheWinPanelsControlsAnswerTapsOnThem) {
+  struct Case {
+    const char* panel;
+    const char* control;
+    int level;
+    const char* arrives;
+  };
+  const Case cases[] = {
+      {"Canvas/LevelComplete", "Next", 16, "GamePlay"},
+      {"Canvas/LevelComplete", "Menu", 16, "MainMenu"},
+      {"Canvas/FinalComplete", "Menu", 30, "MainMenu"},
+  };
+  for (const Case& c : cases) {
+    const std::string control = std::string(c.panel) + "/" + c.control;
+    SCOPED_TRACE(control);
+    options_.scene = "GamePlay";
+    game::ResetForNewRun();
+    GameManager::Instance().CurrentLevel = c.level;
+    runner::Session session(options_, out_, err_);
+    ASSERT_TRUE(session.Start());
+    ASSERT_EQ(RunScript(session, "frames 2\ntask\ntask\nwait 4\n"), runner::ExitCode::Ok) << err_.str();
+    ASSERT_TRUE(Shown(c.panel));
+    ASSERT_EQ(RunScript(session, TapOn(control.c_str()) + "wait 5\n"), runner::ExitCode::Ok);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), c.arrives);
+    if (std::string(c.control) == "Next") {
+      EXPECT_EQ(GameManager::Instance().CurrentLevel, c.level + 1);
+    }
+  }
+}
+
 TEST_F(ShippedScenesTest, BackgroundLevelLoadsEndWithTheSceneThatStartedThem) {
   // Back at once: the menu stays.
   ASSERT_EQ(Play("LevelSelectionNight", 1, "frames 1\nclick Canvas/NightLevels/1\nclick Canvas/BackBtn\nwait 3\n",
