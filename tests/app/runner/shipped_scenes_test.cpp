@@ -261,6 +261,34 @@ TEST_F(ShippedScenesTest, TheWinPanelsControlsAnswerTapsOnThem) {
   }
 }
 
+// The exit dialogue opens from the pause panel and lies over it: its answers take the taps.
+TEST_F(ShippedScenesTest, TheExitDialogueOverThePausePanelAnswersTaps) {
+  struct Case {
+    const char* answer;
+    const char* arrives;
+    bool pausedAfter;
+  };
+  const Case cases[] = {{"Canvas/GameExit/Yes", "MainMenu", false}, {"Canvas/GameExit/No", "GamePlayNight", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    options_.scene = "GamePlayNight";
+    game::ResetForNewRun();
+    GameManager::Instance().CurrentLevel = 2;
+    runner::Session session(options_, out_, err_);
+    ASSERT_TRUE(session.Start());
+    ASSERT_EQ(RunScript(session, "frames 2\ngetin\nwait 5\n"), runner::ExitCode::Ok) << err_.str();
+    ASSERT_EQ(RunScript(session, TapOn("Canvas/Pause") + "frames 2\n"), runner::ExitCode::Ok);
+    ASSERT_EQ(RunScript(session, TapOn("Canvas/PauseMenu/Exit") + "frames 2\n"), runner::ExitCode::Ok);
+    ASSERT_TRUE(Shown("Canvas/GameExit"));
+    ASSERT_EQ(RunScript(session, TapOn(c.answer) + "wait 5\n"), runner::ExitCode::Ok);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), c.arrives);
+    if (c.pausedAfter) {
+      EXPECT_FALSE(Shown("Canvas/GameExit"));
+      EXPECT_TRUE(Shown("Canvas/PauseMenu")) << "back on the pause panel";
+    }
+  }
+}
+
 TEST_F(ShippedScenesTest, BackgroundLevelLoadsEndWithTheSceneThatStartedThem) {
   // Back at once: the menu stays.
   ASSERT_EQ(Play("LevelSelectionNight", 1, "frames 1\nclick Canvas/NightLevels/1\nclick Canvas/BackBtn\nwait 3\n",
