@@ -165,7 +165,10 @@ TEST_F(ShippedScenesTest, ThePhonePanelHoldsOffTapsBesideIt) {
   EXPECT_FALSE(Shown("Canvas/PauseMenu"));
   EXPECT_FALSE(Shown("Canvas/GarageLoading"));
   EXPECT_TRUE(Shown("Canvas/Mobile"));
-  // On the panel: its answer is.
+  // On the panel's message: nothing; the answer is a control of its own.
+  ASSERT_EQ(RunScript(session, TapOn("Canvas/Mobile/Message") + "frames 2\n"), runner::ExitCode::Ok);
+  EXPECT_TRUE(Shown("Canvas/Mobile"));
+  // On that control: the call is answered.
   ASSERT_EQ(RunScript(session, TapOn("Canvas/Mobile/Accept") + "frames 2\n"), runner::ExitCode::Ok);
   EXPECT_FALSE(Shown("Canvas/Mobile"));
   const KRT_GameController* controller = KRT_GameController::instance.get();
