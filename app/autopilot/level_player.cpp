@@ -12,6 +12,8 @@
 #include "gameplay/car_markers.h"
 #include "gameplay/game_objects.h"
 #include "gameplay/hazards.h"
+#include "gameplay/passenger.h"
+#include "gameplay/passenger_companion.h"
 #include "presentation/game_tutorial.h"
 #include "gameplay/krt_game_controller.h"
 #include "packs/vehicles/ai_vehicle.h"
@@ -87,9 +89,11 @@ std::vector<engine::Vec3> ObstaclePositions() {
   return positions;
 }
 
-// The passengers waiting to be picked up: shown, not walking, not aboard. Once the first
-// ride is over (its pick-up and drop-off done), its riders stand where they were dropped and
-// wait for no one.
+}  // namespace
+
+// Shown, not sent to a handle yet (the pick-up gives each rider one when its meter fills), not
+// boarding. Once the first ride is over (its pick-up and drop-off done), its riders stand where
+// they were dropped and wait for no one.
 std::vector<engine::Vec3> WaitingPassengers() {
   std::vector<engine::Vec3> waiting;
   const GameObjects* registry = GameObjects::Instance.get();
@@ -97,11 +101,17 @@ std::vector<engine::Vec3> WaitingPassengers() {
   for (const auto* list : {&registry->passengers, &registry->SecondPickPassengers}) {
     if (list == &registry->passengers && registry->ParkingCounter >= 2) continue;
     for (const auto& rider : *list) {
-      if (rider && rider->activeInHierarchy() && !rider->transform().parent()) waiting.push_back(rider->transform().position());
+      if (!rider || !rider->activeInHierarchy()) continue;
+      const auto* walker = rider->GetComponent<Passenger>();
+      const auto* boarding = rider->GetComponent<PassengerCompanion>();
+      if ((walker && walker->Target) || (boarding && boarding->gettingOnCar)) continue;
+      waiting.push_back(rider->transform().position());
     }
   }
   return waiting;
 }
+
+namespace {
 
 // For a car stopped at `stop` facing +axis, how much nearer its first handle is to the nearest
 // waiting passenger than when it faces -axis (positive: +axis is better); none without both.

@@ -21,6 +21,9 @@
 namespace autopilot {
 
 enum class Outcome { Playing, Won, Lost, GaveUp, NoLevel };
+
+// Where the running level's passengers stand who wait to be picked up.
+std::vector<engine::Vec3> WaitingPassengers();
 const char* OutcomeName(Outcome outcome);
 
 class LevelPlayer {

@@ -44,6 +44,9 @@ ASSETS = None  # set from --assets
 PARKED_CAR_WIDTH = 1.9
 WIDEST_CAR = 2.0
 HANDLE_GAP = 0.8
+# A city level's car waits at the kerb, its right side this far from it, so that a player who
+# drives straight off keeps well clear of the centre line.
+SPAWN_KERB_GAP = 0.35
 
 # Zone looks, and the word the instructions use for each: one table, so text and look agree.
 # (The finish flag is green.)
@@ -248,7 +251,8 @@ class LevelWriter:
     # --- level kinds
     def spawn(self, where):
         if self.city:
-            x, z, yaw = self.map.place(where)
+            lane_width = self.map.roads[where[0]].get("laneWidth", self.map.lane_width)
+            x, z, yaw = self.map.place(where, side=lane_width * 0.5 - WIDEST_CAR * 0.5 - SPAWN_KERB_GAP)
         else:
             x, z, yaw = self.map.place(where)
         self.spawn_at = (x, z)

@@ -4,6 +4,7 @@
 #include "ads/ad_requests.h"
 #include "analytics/game_analytics_initializer.h"
 #include "gameplay/krt_game_controller.h"
+#include "packs/vehicles/engine_sound.h"
 #include "platform/app.h"
 #include "platform/audio.h"
 #include "platform/input.h"
@@ -69,6 +70,7 @@ void KRT_GameController::OnLevelCheck(int reasonIndex) {
     if (!IsLoose(game)) return;
     outcomeDecided_ = true;
     DisableAudio();
+    TurnOffEngines();
     if (ReasonBased) SetGameOverReason(reasonIndex);
     PlayOnFx(SFX_Elements.LevelFailedSFX);
     StartSequence(OnLevelStatus());
@@ -82,6 +84,7 @@ void KRT_GameController::OnLevelCheck(int reasonIndex) {
   }
   if (level && level->GiveReward) GiveRewards();
   DisableAudio();
+  TurnOffEngines();
   PayCompletionCash();
   PlayOnFx(SFX_Elements.LevelCompleteSFX);
   StartSequence(OnLevelStatus());
@@ -139,7 +142,12 @@ void KRT_GameController::ShowBumpFailure() {
   TimerPaused = true;
   engine::SetActive(SFX_Elements.CountDown, false);
   DisableAudio();
+  TurnOffEngines();
   engine::SetActive(Game_Elements.LevelFailed, true);
+}
+
+void KRT_GameController::TurnOffEngines() {
+  for (vehicles::EngineSound* sound : engine::FindObjectsOfType<vehicles::EngineSound>()) sound->TurnOff();
 }
 
 void KRT_GameController::PlayOnFx(const engine::AudioClip& clip) {
@@ -157,18 +165,21 @@ void KRT_GameController::HoldUnderFullScreenAd() {
   const bool covered = ad_requests::FullScreenAdOnScreen();
   if (covered == adHold_) return;
   if (covered) {
-    if (leaving_ || left_) return;  // the way out waits in scaled time; holding would strand it
     adHold_ = true;
-    heldTimeScale_ = engine::Time::timeScale();
     heldAudioPause_ = engine::AudioListener::pause();
-    engine::Time::set_timeScale(0);
     engine::AudioListener::set_pause(true);
+    // The way out waits in scaled time: holding time would strand it, so only the sound holds.
+    timeHeld_ = !(leaving_ || left_);
+    if (timeHeld_) {
+      heldTimeScale_ = engine::Time::timeScale();
+      engine::Time::set_timeScale(0);
+    }
     return;
   }
   adHold_ = false;
-  if (paused_ || leaving_ || left_) return;  // the pause panel or the way out decides now
-  engine::Time::set_timeScale(heldTimeScale_);
+  if (paused_) return;  // the pause panel decides now
   engine::AudioListener::set_pause(heldAudioPause_);
+  if (timeHeld_ && !leaving_ && !left_) engine::Time::set_timeScale(heldTimeScale_);
 }
 
 void KRT_GameController::Update() {

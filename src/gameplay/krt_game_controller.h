@@ -109,8 +109,11 @@ class KRT_GameController : public engine::Behaviour, public LevelCheckTarget {
   bool HasUsableLevelData();
   void LoadNext(const char* sceneName);
   void LeavePause();
+  // The level is over: the car's engine falls silent with the music, so the outcome panels
+  // are not played over by it.
+  void TurnOffEngines();
   // Stops the level while a full-screen ad covers it and restores it after; the pause panel
-  // and the ways out keep their own hold on time.
+  // and the ways out keep their own hold on time, though the sound holds under the ad there too.
   void HoldUnderFullScreenAd();
 
   engine::Ref<engine::GameObject> PlayerMain_;
@@ -132,6 +135,7 @@ class KRT_GameController : public engine::Behaviour, public LevelCheckTarget {
   bool leaving_ = false;  // a retry or the way to the menu is loading
   bool left_ = false;     // LeaveLevel ran
   bool adHold_ = false;   // a full-screen ad stopped the level
+  bool timeHeld_ = false;  // ... and its time, not only its sound
   float heldTimeScale_ = 1;
   bool heldAudioPause_ = false;
 };

@@ -8,6 +8,7 @@
 #include "packs/vehicles/follow_cameras.h"
 #include "packs/vehicles/input_controller.h"
 #include "packs/vehicles/traffic_manager.h"
+#include "packs/vehicles/vehicle_control.h"
 #include "platform/app.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -88,6 +89,8 @@ engine::GameObject* SelectionController::Spawn(engine::GameObject* vehicle, engi
                                                engine::Quat rotation) {
   engine::GameObject* copy = engine::Instantiate(*vehicle);
   copy->transform().SetPositionAndRotation(position, rotation);
+  // The player's car shows where it waits whenever the character is out of it.
+  if (auto* control = copy->GetComponent<vehicles::VehicleControl>()) control->waitingLights = true;
   copy->SetActive(true);
   return copy;
 }

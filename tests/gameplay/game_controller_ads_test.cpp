@@ -88,6 +88,30 @@ TEST_F(ControllerAdsTest, ALevelHoldsStillUnderAFullScreenAdAndGoesOnWhenItClose
   }
 }
 
+// The way to the menu from the pause panel asks for an interstitial while its loading wait
+// runs: the level's sound holds under the ad, but its time does not, or the wait would never end.
+TEST_F(ControllerAdsTest, TheWayOutHoldsOnlyTheSoundUnderAFullScreenAd) {
+  engine::Settings::Set("ad_sim.interstitial.close_after", "-1");
+  engine::Settings::Set("ad_sim.view_seconds", "1");  // closable well within the 4 s wait
+  engine::CreateGameObject("Ads")->AddComponent<AdManager>();
+  KRT_GameController& c = StartLevel(16);
+  Seconds(1.5f);
+  c.PauseGame();
+  c.MainMenu();
+  Frames(1);
+  sdk::ads::AdSdk& sdk = sdk::ads::AdSdk::Get();
+  ASSERT_TRUE(sdk.IsShowing(sdk::ads::AdType::kInterstitial));
+  EXPECT_TRUE(c.HeldByAd());
+  EXPECT_TRUE(engine::AudioListener::pause()) << "no level sound under the ad";
+  EXPECT_EQ(engine::Time::timeScale(), 1) << "the loading wait runs on";
+  Seconds(1.5f);
+  ASSERT_TRUE(sdk.SimulateClose(sdk::ads::AdType::kInterstitial));
+  Frames(1);
+  EXPECT_FALSE(c.HeldByAd());
+  EXPECT_FALSE(engine::AudioListener::pause());
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+}
+
 TEST_F(ControllerAdsTest, WithoutAManagerTheLevelStartsAndEndsAsUsual) {
   KRT_GameController& c = StartLevel(16);
   c.ResumeGame();

@@ -9,7 +9,8 @@ namespace world {
 class LevelSite : public engine::Behaviour {
  public:
   engine::Ref<engine::GameObject> character;
-  engine::Vec3 offset{-3, 0, 0.4f};  // from the spawn point, in its own axes
+  // From the spawn point, in its own axes: by the driver's door, on the car's side of the centre line.
+  engine::Vec3 offset{-1.6f, 0, 0.4f};
 
   void Start() override;
 };

@@ -12,7 +12,15 @@ class EngineSound : public engine::Behaviour {
   float idlePitch = 0.8f;
   float topPitch = 2.0f;
 
+  // Switches the engine off for good: the note stops, and stays off even if its source is
+  // shown again (and so would start by itself).
+  void TurnOff();
+  bool off() const { return off_; }
+
   void Update() override;
+
+ private:
+  bool off_ = false;
 };
 
 }  // namespace vehicles

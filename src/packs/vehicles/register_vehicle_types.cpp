@@ -35,6 +35,7 @@ void RegisterVehicleTypes() {
       .Field("openDoorSound", &VehicleControl::openDoorSound)
       .Field("closeDoorSound", &VehicleControl::closeDoorSound)
       .Field("hornSound", &VehicleControl::hornSound)
+      .Field("waitingLights", &VehicleControl::waitingLights)
       .Field("throttleInput", &VehicleControl::throttleInput)
       .Field("steerInput", &VehicleControl::steerInput)
       .Field("brakeInput", &VehicleControl::brakeInput)

@@ -32,6 +32,11 @@ class VehicleControl : public engine::Behaviour, public engine::ModelSource {
   engine::Ref<engine::AudioSource> openDoorSound;
   engine::Ref<engine::AudioSource> closeDoorSound;
   engine::Ref<engine::AudioSource> hornSound;
+  // While nobody drives it, the car shows where it waits: its corner lamps blink and a marker
+  // hovers over its roof, lit, so it is found in the dark (the game sets it on the player's car).
+  bool waitingLights = false;
+  // Nobody at the wheel: neither the player nor the traffic brain drives it.
+  bool Unattended() const;
 
   // Sounds the horn (its clip from the start); nothing without a horn source.
   void Honk();
@@ -57,6 +62,8 @@ class VehicleControl : public engine::Behaviour, public engine::ModelSource {
   float wheelRoll() const { return wheelRoll_; }
 
  private:
+  void AddBody(engine::Model& model, engine::Vec3 size, engine::Vec3 centre) const;
+  void AddWaitingLights(engine::Model& model, engine::Vec3 size, engine::Vec3 centre) const;
   // The heading on the ground plane, unit length; kept while the transform has not changed
   // (the driver and the controller both read it on every step).
   engine::Vec3 FlatForward() const;

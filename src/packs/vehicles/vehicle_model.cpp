@@ -1,12 +1,16 @@
 // How a car without meshes of its own looks: a painted body and cabin on the collider's
 // footprint, four wheels that roll with the distance driven and whose front pair turns with the
-// steering, headlamps that light the road at night, and brake and reversing lamps.
+// steering, headlamps that light the road at night, brake and reversing lamps, and, on a car
+// waiting for its driver, blinking corner lamps and a marker over the roof.
 #include <array>
+#include <cmath>
 #include <functional>
 #include <string>
 
+#include "packs/vehicles/ai_vehicle.h"
 #include "packs/vehicles/vehicle_control.h"
 #include "platform/physics.h"
+#include "platform/time.h"
 #include "platform/transform.h"
 
 namespace vehicles {
@@ -44,16 +48,28 @@ bool HasOwnMeshes(const engine::GameObject& object) {
   return !object.GetComponentsInChildren<engine::MeshRenderer>(true).empty();
 }
 
+constexpr Color kAmber{1, 0.55f, 0.08f, 1};
+constexpr float kBlinkPeriod = 1.0f;  // seconds; lit for the first 60%
+
 }  // namespace
 
+bool VehicleControl::Unattended() const {
+  const auto* driver = gameObject().GetComponent<AIVehicle>();
+  return !driver || driver->vehicleStatus == VehicleStatus::EmptyOff || driver->vehicleStatus == VehicleStatus::EmptyOn;
+}
+
 void VehicleControl::AddModel(engine::Model& model) const {
-  if (HasOwnMeshes(gameObject())) return;  // scene data gives it a look already
   Vec3 size{1.9f, 1.5f, 4.4f};
   Vec3 centre{0, 0, 0};
   if (const auto* box = gameObject().GetComponent<engine::BoxCollider>()) {
     size = box->size;
     centre = box->center;
   }
+  if (!HasOwnMeshes(gameObject())) AddBody(model, size, centre);  // else scene data gives it a look
+  if (waitingLights && Unattended()) AddWaitingLights(model, size, centre);
+}
+
+void VehicleControl::AddBody(engine::Model& model, Vec3 size, Vec3 centre) const {
   const float halfWidth = size.x / 2;
   const float halfLength = size.z / 2;
   const float r = kWheelRadius;
@@ -101,6 +117,31 @@ void VehicleControl::AddModel(engine::Model& model) const {
     model.lights.push_back({engine::LightType::Spot, {x, lampY, centre.z + halfLength + 0.1f},
                             glm::normalize(Vec3{0, -0.12f, 1}), {1, 0.95f, 0.8f, 1}, 4.0f, 35, 45});
   }
+}
+
+void VehicleControl::AddWaitingLights(engine::Model& model, Vec3 size, Vec3 centre) const {
+  const float halfWidth = size.x / 2;
+  const float halfLength = size.z / 2;
+  const float lampY = size.y * 0.45f;
+  // Blinking on real time, so a paused screen still shows where the car is.
+  const float now = engine::Time::unscaledTime();
+  const bool lit = std::fmod(now, kBlinkPeriod) < kBlinkPeriod * 0.6f;
+  const Color glow = lit ? kAmber : Color{0.25f, 0.12f, 0.02f, 1};
+  for (float side : {-1.0f, 1.0f}) {
+    for (float end : {-1.0f, 1.0f}) {
+      // Standing a little proud of the body's corner, which may be the scene's own mesh.
+      model.parts.push_back({"box", {centre.x + side * (halfWidth - 0.06f), lampY, centre.z + end * (halfLength - 0.05f)},
+                             {1, 0, 0, 0}, {0.16f, 0.12f, 0.14f}, Plain(kAmber, 0.2f, glow)});
+    }
+  }
+  // A cone over the roof, tip down, bobbing a little.
+  const float roof = std::max(size.y, centre.y + size.y / 2);
+  const float bob = 0.15f * std::sin(now * 3.0f);
+  model.parts.push_back({"cone", {centre.x, roof + 1.1f + bob, centre.z}, engine::math::AngleAxis(180, {1, 0, 0}),
+                         {0.6f, 0.8f, 0.6f}, Plain(kAmber, 0.3f, kAmber)});
+  // A soft light over the car shows its body away from the street lamps.
+  model.lights.push_back({engine::LightType::Point, {centre.x, roof + 1.6f, centre.z}, {0, -1, 0},
+                          {1, 0.8f, 0.55f, 1}, 1.5f, 7, 40});
 }
 
 }  // namespace vehicles

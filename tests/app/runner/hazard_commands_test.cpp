@@ -4,6 +4,8 @@
 
 #include "game/game_module.h"
 #include "gameplay/hazards.h"
+#include "packs/vehicles/engine_sound.h"
+#include "platform/audio.h"
 #include "platform/json.h"
 #include "platform/object.h"
 #include "state/game_manager.h"
@@ -30,6 +32,11 @@ class HazardCommandsTest : public testing_support::RunnerTest {
     failedPanelShown_ = panel && panel->activeInHierarchy();
     const engine::GameObject* reason = engine::GameObject::Find("Canvas/LevelFailed/Reason");
     reasonShown_ = reason && reason->activeInHierarchy();
+    engineHeard_ = false;
+    for (const vehicles::EngineSound* sound : engine::FindObjectsOfType<vehicles::EngineSound>()) {
+      const engine::AudioSource* source = sound->source.get();
+      engineHeard_ = engineHeard_ || (source && source->isPlaying() && !engine::AudioListener::pause());
+    }
   }
   // The last JSON object printed.
   engine::Json LastReport() const {
@@ -39,6 +46,7 @@ class HazardCommandsTest : public testing_support::RunnerTest {
 
   bool failedPanelShown_ = false;
   bool reasonShown_ = false;
+  bool engineHeard_ = false;
 };
 
 TEST_F(HazardCommandsTest, DrivingIntoTheConeFiveTimesFailsTheLevel) {
@@ -50,6 +58,7 @@ TEST_F(HazardCommandsTest, DrivingIntoTheConeFiveTimesFailsTheLevel) {
   engine::Json report = LastReport();
   EXPECT_EQ(report["Count"], 4);
   EXPECT_FALSE(failedPanelShown_);
+  EXPECT_TRUE(engineHeard_);
   ASSERT_EQ(report["obstacles"].size(), 3u);
   EXPECT_EQ(report["obstacles"][0]["path"], "Levels/Level16/Cone1");
   EXPECT_EQ(report["obstacles"][0]["flashing"], true);
@@ -61,6 +70,7 @@ TEST_F(HazardCommandsTest, DrivingIntoTheConeFiveTimesFailsTheLevel) {
   EXPECT_EQ(report["Count"], 5);
   EXPECT_TRUE(failedPanelShown_);
   EXPECT_FALSE(reasonShown_) << "the bump path shows the bare panel";
+  EXPECT_FALSE(engineHeard_) << "the engine falls silent under the failure panel";
   EXPECT_EQ(report["obstacles"][0]["flashing"], false) << "six flips are over";
   EXPECT_EQ(report["obstacles"][0]["colour"], "white");
 }

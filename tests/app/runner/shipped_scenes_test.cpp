@@ -3,9 +3,18 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/render/ui_draw_list.h"
 #include "game/game_module.h"
+#include "gameplay/krt_game_controller.h"
+#include "gameplay/phone_ringer.h"
+#include "gameplay/selection_controller.h"
+#include "gameplay/world/road_map.h"
+#include "packs/vehicles/engine_sound.h"
+#include "packs/vehicles/vehicle_control.h"
+#include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/object.h"
+#include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/time.h"
@@ -44,6 +53,25 @@ class ShippedScenesTest : public testing_support::RunnerTest {
   static int Count(sdk::analytics::ProgressionStatus status) {
     const auto& events = sdk::analytics::Events();
     return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const auto& e) { return e.status == status; }));
+  }
+
+  // What a player hears of a source now: it plays, and the global pause does not hold it.
+  static bool Heard(const engine::AudioSource* source) {
+    return source && source->isPlaying() && (!engine::AudioListener::pause() || source->ignoreListenerPause);
+  }
+  static bool EngineHeard() {
+    for (const vehicles::EngineSound* sound : engine::FindObjectsOfType<vehicles::EngineSound>()) {
+      if (Heard(sound->source.get())) return true;
+    }
+    return false;
+  }
+  // The middle of a UI object on the headless 1280x720 screen, as a `tap` command.
+  static std::string TapOn(const char* path) {
+    const engine::GameObject* object = engine::GameObject::Find(path);
+    if (!object) return "# no " + std::string(path) + "\n";
+    const engine::UiRect r = engine::LayoutRect(*object, {1280, 720});
+    return "tap " + std::to_string(static_cast<int>(r.x + r.width / 2)) + " " +
+           std::to_string(static_cast<int>(r.y + r.height / 2)) + "\n";
   }
 
   std::function<void()> check_;
@@ -88,6 +116,179 @@ TEST_F(ShippedScenesTest, EveryGameplayPanelOpensAndLeadsBackIntoTheLevel) {
                    [] { EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "CarSelection"); }),
               runner::ExitCode::Ok);
     EXPECT_FALSE(Refused()) << out_.str();
+  }
+}
+
+TEST_F(ShippedScenesTest, TheEngineFallsSilentUnderEveryPanelThatStopsTheDrive) {
+  // City level 2: the character gets in and the engine runs; then each way the drive stops.
+  const std::string start = "frames 2\ngetin\nwait 5\n";
+  struct Case {
+    const char* name;
+    std::string script;
+    const char* panel;
+  };
+  const Case cases[] = {
+      {"lost", "lose 0\nwait 4\n", "Canvas/LevelFailed"},
+      {"won", "task\nwait 4\n", "Canvas/LevelComplete"},
+      {"paused", "click Canvas/Pause\nwait 1\n", "Canvas/PauseMenu"},
+  };
+  for (const char* scene : {"GamePlay", "GamePlayNight"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(scene) + ", " + c.name);
+      bool runningAtFirst = false;
+      ASSERT_EQ(Play(scene, 2, start, [&] { runningAtFirst = EngineHeard(); }), runner::ExitCode::Ok) << err_.str();
+      EXPECT_TRUE(runningAtFirst) << "the engine runs while the player drives";
+      ASSERT_EQ(Play(scene, 2, start + c.script,
+                     [&] {
+                       EXPECT_TRUE(Shown(c.panel));
+                       EXPECT_FALSE(EngineHeard());
+                     }),
+                runner::ExitCode::Ok)
+          << err_.str();
+    }
+  }
+}
+
+TEST_F(ShippedScenesTest, ThePhonePanelHoldsOffTapsBesideIt) {
+  options_.scene = "GamePlay";
+  GameManager::Instance().CurrentLevel = 8;
+  runner::Session session(options_, out_, err_);
+  ASSERT_TRUE(session.Start());
+  ASSERT_EQ(RunScript(session, "frames 2\ngetin\nwait 5\n"), runner::ExitCode::Ok) << err_.str();
+  PhoneRinger* ringer = PhoneRinger::Current();
+  ASSERT_NE(ringer, nullptr);
+  ringer->MobileRing();
+  ASSERT_EQ(RunScript(session, "wait 4\n"), runner::ExitCode::Ok);
+  ASSERT_TRUE(Shown("Canvas/Mobile/Accept")) << "the message is typed and the answer offered";
+  // Beside the panel: the pause control and the garage are under its dim, not pressed.
+  ASSERT_EQ(RunScript(session, TapOn("Canvas/Pause") + TapOn("Canvas/Garage") + "frames 2\n"), runner::ExitCode::Ok);
+  EXPECT_FALSE(Shown("Canvas/PauseMenu"));
+  EXPECT_FALSE(Shown("Canvas/GarageLoading"));
+  EXPECT_TRUE(Shown("Canvas/Mobile"));
+  // On the panel's message: nothing; the answer is a control of its own.
+  ASSERT_EQ(RunScript(session, TapOn("Canvas/Mobile/Message") + "frames 2\n"), runner::ExitCode::Ok);
+  EXPECT_TRUE(Shown("Canvas/Mobile"));
+  // On that control: the call is answered.
+  ASSERT_EQ(RunScript(session, TapOn("Canvas/Mobile/Accept") + "frames 2\n"), runner::ExitCode::Ok);
+  EXPECT_FALSE(Shown("Canvas/Mobile"));
+  const KRT_GameController* controller = KRT_GameController::instance.get();
+  ASSERT_NE(controller, nullptr);
+  EXPECT_FALSE(controller->Paused());
+}
+
+// Driving straight off from the spawn keeps the car in its own lane: even the widest car of
+// the range starts a metre clear of the road's centre line, and inside the carriageway.
+TEST_F(ShippedScenesTest, EveryCityLevelStartsTheCarMarkedInItsLaneClearOfTheCentreLine) {
+  std::vector<world::MapFault> faults;
+  const std::optional<world::RoadMap> city = world::ReadRoadMap("city", faults);
+  ASSERT_TRUE(city);
+  for (const char* scene : {"GamePlay", "GamePlayNight"}) {
+    SCOPED_TRACE(scene);
+    ASSERT_EQ(Play(scene, 1, "frames 2\n", [&] {
+      const KRT_GameController* controller = KRT_GameController::Instance.get();
+      const SelectionController* spawner = SelectionController::instance.get();
+      ASSERT_TRUE(controller && spawner);
+      float halfWidth = 0;
+      for (const auto& car : spawner->spawnableVehicles) {
+        const auto* box = car ? car->GetComponent<engine::BoxCollider>() : nullptr;
+        if (box) halfWidth = std::max(halfWidth, box->size.x * 0.5f);
+      }
+      ASSERT_GT(halfWidth, 0.5f);
+      // The car placed shows where it waits until the player is at its wheel.
+      const engine::GameObject* placed = spawner->spawned();
+      const auto* control = placed ? placed->GetComponent<vehicles::VehicleControl>() : nullptr;
+      ASSERT_NE(control, nullptr);
+      EXPECT_TRUE(control->waitingLights);
+      for (int n = 1; n <= 15 && n <= static_cast<int>(controller->Levels.size()); ++n) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        const engine::Transform* spawn = controller->Levels[static_cast<size_t>(n - 1)].PrimaryPlayer.SpawnPoint.get();
+        ASSERT_NE(spawn, nullptr);
+        const engine::Vec2 at{spawn->position().x, spawn->position().z};
+        // The road it stands on: the nearest centre line it lies beside.
+        const world::MapRoad* road = nullptr;
+        float offset = 1e9f;  // right of the road's direction is positive
+        for (const world::MapRoad& r : city->roads) {
+          const engine::Vec2 a = city->nodes[static_cast<size_t>(r.from)].at;
+          const engine::Vec2 b = city->nodes[static_cast<size_t>(r.to)].at;
+          const engine::Vec2 along = glm::normalize(b - a);
+          const float t = glm::dot(at - a, along);
+          if (t < 0 || t > glm::length(b - a)) continue;
+          const float side = along.y * (at.x - a.x) - along.x * (at.y - a.y);
+          if (std::abs(side) < std::abs(offset)) {
+            offset = side;
+            road = &r;
+          }
+        }
+        ASSERT_NE(road, nullptr);
+        const float clearance = std::abs(offset) - halfWidth;
+        EXPECT_GE(clearance, 1.0f) << "road " << road->id << ", " << std::abs(offset) << " m from its centre line";
+        EXPECT_LE(std::abs(offset) + halfWidth, road->lanes * road->laneWidth) << "road " << road->id;
+        // Facing the way of its lane: right of the road's direction it drives that way, left of it the other.
+        const engine::Vec2 along = glm::normalize(city->nodes[static_cast<size_t>(road->to)].at -
+                                                  city->nodes[static_cast<size_t>(road->from)].at);
+        EXPECT_GT(glm::dot(engine::Vec2{spawn->forward().x, spawn->forward().z}, along) * offset, 0) << "road " << road->id;
+      }
+    }), runner::ExitCode::Ok) << err_.str();
+  }
+}
+
+// The win panels' controls take the taps on them; the reward spinner between them takes only
+// the taps on its own control.
+TEST_F(ShippedScenesTest, TheWinPanelsControlsAnswerTapsOnThem) {
+  struct Case {
+    const char* panel;
+    const char* control;
+    int level;
+    const char* arrives;
+  };
+  const Case cases[] = {
+      {"Canvas/LevelComplete", "Next", 16, "GamePlay"},
+      {"Canvas/LevelComplete", "Menu", 16, "MainMenu"},
+      {"Canvas/FinalComplete", "Menu", 30, "MainMenu"},
+  };
+  for (const Case& c : cases) {
+    const std::string control = std::string(c.panel) + "/" + c.control;
+    SCOPED_TRACE(control);
+    options_.scene = "GamePlay";
+    game::ResetForNewRun();
+    GameManager::Instance().CurrentLevel = c.level;
+    runner::Session session(options_, out_, err_);
+    ASSERT_TRUE(session.Start());
+    ASSERT_EQ(RunScript(session, "frames 2\ntask\ntask\nwait 4\n"), runner::ExitCode::Ok) << err_.str();
+    ASSERT_TRUE(Shown(c.panel));
+    ASSERT_EQ(RunScript(session, TapOn(control.c_str()) + "wait 5\n"), runner::ExitCode::Ok);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), c.arrives);
+    if (std::string(c.control) == "Next") {
+      EXPECT_EQ(GameManager::Instance().CurrentLevel, c.level + 1);
+    }
+  }
+}
+
+// The exit dialogue opens from the pause panel and lies over it: its answers take the taps.
+TEST_F(ShippedScenesTest, TheExitDialogueOverThePausePanelAnswersTaps) {
+  struct Case {
+    const char* answer;
+    const char* arrives;
+    bool pausedAfter;
+  };
+  const Case cases[] = {{"Canvas/GameExit/Yes", "MainMenu", false}, {"Canvas/GameExit/No", "GamePlayNight", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    options_.scene = "GamePlayNight";
+    game::ResetForNewRun();
+    GameManager::Instance().CurrentLevel = 2;
+    runner::Session session(options_, out_, err_);
+    ASSERT_TRUE(session.Start());
+    ASSERT_EQ(RunScript(session, "frames 2\ngetin\nwait 5\n"), runner::ExitCode::Ok) << err_.str();
+    ASSERT_EQ(RunScript(session, TapOn("Canvas/Pause") + "frames 2\n"), runner::ExitCode::Ok);
+    ASSERT_EQ(RunScript(session, TapOn("Canvas/PauseMenu/Exit") + "frames 2\n"), runner::ExitCode::Ok);
+    ASSERT_TRUE(Shown("Canvas/GameExit"));
+    ASSERT_EQ(RunScript(session, TapOn(c.answer) + "wait 5\n"), runner::ExitCode::Ok);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), c.arrives);
+    if (c.pausedAfter) {
+      EXPECT_FALSE(Shown("Canvas/GameExit"));
+      EXPECT_TRUE(Shown("Canvas/PauseMenu")) << "back on the pause panel";
+    }
   }
 }
 

@@ -2,6 +2,8 @@
 // from a game controller.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/services/controller_input.h"
 #include "packs/vehicles/input_controller.h"
 #include "platform/input.h"
@@ -46,6 +48,72 @@ TEST_F(VehicleTest, FrontWheelsTurnWithTheSteeringAndAllRollWithTheDistance) {
   ASSERT_EQ(model.lights.size(), 2u);  // the headlamps
   EXPECT_EQ(model.lights[0].type, engine::LightType::Spot);
   EXPECT_GT(model.lights[0].direction.z, 0.9f) << "they shine ahead";
+}
+
+// A car that waits for its driver shows where it is in the dark: a lit marker over its roof,
+// corner lamps that blink and a light over its body; a driven car, a traffic car and a car
+// the game did not mark show none of it.
+TEST_F(VehicleTest, ACarWaitingForItsDriverShowsAMarkerAndBlinkingLamps) {
+  using vehicles::VehicleStatus;
+  struct Case {
+    const char* name;
+    VehicleStatus status;
+    bool waitingLights;
+    bool ownMeshes;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"waiting, engine on", VehicleStatus::EmptyOn, true, false, true},
+      {"waiting, engine off", VehicleStatus::EmptyOff, true, false, true},
+      {"waiting, drawn from its own meshes", VehicleStatus::EmptyOn, true, true, true},
+      {"driven by the player", VehicleStatus::Player, true, false, false},
+      {"in traffic", VehicleStatus::AI, true, false, false},
+      {"not marked", VehicleStatus::EmptyOn, false, false, false},
+  };
+  const auto markers = [](const engine::Model& model) {
+    return std::count_if(model.parts.begin(), model.parts.end(), [](const auto& p) { return p.mesh == "cone"; });
+  };
+  // The corner lamps' glow, summed: it changes as they blink.
+  const auto glow = [](const engine::Model& model) {
+    float sum = 0;
+    for (const auto& p : model.parts) {
+      if (p.mesh == "box" && p.scale.x < 0.2f && p.scale.z > 0.1f) sum += p.material.emissive.r;
+    }
+    return sum;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::GameObject* car = Car(c.name, {0, 0, 0}, 0, c.status);
+    car->GetComponent<vehicles::AIVehicle>()->set_enabled(false);  // the status stays as set
+    vehicles::VehicleControl& control = Control(car);
+    control.waitingLights = c.waitingLights;
+    if (c.ownMeshes) {
+      engine::GameObject* body = engine::CreateGameObject("Body");
+      body->transform().SetParent(&car->transform(), false);
+      body->AddComponent<engine::MeshRenderer>()->mesh = "box";
+    }
+    engine::Model model;
+    control.AddModel(model);
+    EXPECT_EQ(markers(model), c.shown ? 1 : 0);
+    EXPECT_EQ(model.lights.size(), (c.ownMeshes ? 0u : 2u) + (c.shown ? 1u : 0u));
+    if (!c.shown) continue;
+    const auto marker = std::find_if(model.parts.begin(), model.parts.end(), [](const auto& p) { return p.mesh == "cone"; });
+    EXPECT_GT(marker->position.y, 1.5f) << "over the roof";
+    EXPECT_GT(marker->material.emissive.r, 0.5f) << "lit";
+    // Over a second the lamps are seen both lit and dark.
+    float brightest = glow(model);
+    float darkest = brightest;
+    for (int look = 0; look < 5; ++look) {
+      Frames(12, 1.0f / 60);
+      engine::Model later;
+      control.AddModel(later);
+      brightest = std::max(brightest, glow(later));
+      darkest = std::min(darkest, glow(later));
+    }
+    EXPECT_GT(brightest, darkest + 1) << "the lamps blink";
+    engine::Destroy(car);
+    Frames(1);
+  }
 }
 
 TEST_F(VehicleTest, ACarWithItsOwnMeshesIsDrawnFromThemAlone) {
