@@ -66,7 +66,9 @@ void KRT_GameController::OnLevelCheck(int reasonIndex) {
     }
     return;
   }
-  if (game.Objectives != 0) {
+  // A loss with no task counted yet (a crash before the level has begun) is still a loss: it
+  // must not pay the completion cash or play the win under the failure panel.
+  if (game.Objectives != 0 || IsLoose(game)) {
     if (!IsLoose(game)) return;
     outcomeDecided_ = true;
     DisableAudio();

@@ -3,6 +3,7 @@
 #include "gameplay/gameplay_scene_fixture.h"
 #include "platform/prefs.h"
 #include "state/krt_save_load.h"
+#include "state/save_data.h"
 
 namespace {
 
@@ -165,6 +166,22 @@ TEST_F(ControllerOutcomeTest, CompletionAfterALossChangesNothing) {
   Seconds(3.5f);
   EXPECT_TRUE(Shown(c.Game_Elements.LevelFailed));
   EXPECT_FALSE(Shown(c.Game_Elements.LevelComplete));
+}
+
+// Before a city level begins no task is counted yet; a crash then is a loss all the same.
+TEST_F(ControllerOutcomeTest, ALossBeforeTheLevelBeginsIsALossAndPaysNothing) {
+  InitializeGame();
+  KRT_GameController& c = StartLevel(2, 0);  // the tips not read: no objective counted yet
+  ASSERT_EQ(GameManager::Instance().Objectives, 0);
+  const int unlocked = SaveData::Instance->Level;
+  GameManager::Instance().GameLoose(0);
+  EXPECT_EQ(engine::audio::PlayCount("level_complete"), 0);
+  EXPECT_EQ(engine::Prefs::GetInt("Cash"), 0);
+  Seconds(3.5f);
+  EXPECT_TRUE(Shown(c.Game_Elements.LevelFailed));
+  EXPECT_FALSE(Shown(c.Game_Elements.LevelComplete));
+  EXPECT_EQ(sdk::analytics::Events().back().status, sdk::analytics::ProgressionStatus::Fail);
+  EXPECT_EQ(SaveData::Instance->Level, unlocked) << "a loss unlocks nothing";
 }
 
 TEST_F(ControllerOutcomeTest, UnknownFailureReasonIsReportedAndThePanelStillShows) {
