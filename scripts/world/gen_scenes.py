@@ -8,7 +8,8 @@ It owns, and rewrites, only these parts; everything else in the files stays as i
   GamePlay.json, GamePlayNight.json: the root objects "Environment", "Levels" and
     "Templates", the controller's "Levels" and "PlayableLevels", the spawner's
     "spawnableVehicles";
-  CarSelection.json: the root object "Garage", the selection's "Players" and "Cars";
+  CarSelection.json: the root objects "Garage" (names and models of the cars) and "Stage"
+    (floor, turntable and camera), the selection's "Players" and "Cars";
   Showroom.json: the root object "Templates", the showroom's "spawnableVehicles".
 
   gen_scenes.py            rewrite the scenes (the same inputs give the same bytes)
@@ -429,9 +430,24 @@ def minimap_marks(template):
     return template
 
 
+def car_meshes(vehicle):
+    """The car's look: body, cabin and wheels, the same in play and in the garage."""
+    w, h, l = vehicle["size"]
+    children = [
+        mesh("Body", "box", [0, r2(h * 0.35), 0], [w, r2(h * 0.5), l], vehicle["paint"]),
+        mesh("Cabin", "box", [0, r2(h * 0.78), r2(-l * 0.05)], [r2(w * 0.9), r2(h * 0.4), r2(l * 0.5)], [0.15, 0.2, 0.25]),
+    ]
+    for side in (-1, 1):
+        for end in (-1, 1):
+            children.append(mesh(f"Wheel{'F' if end > 0 else 'R'}{'L' if side < 0 else 'R'}", "cylinder",
+                                 [r2(side * w * 0.45), 0.35, r2(end * vehicle["wheelBase"] * 0.5)], [0.35, 0.7, 0.7],
+                                 [0.08, 0.08, 0.08]))
+    children[-4:] = [dict(c, rotation=[0, 0, 90]) for c in children[-4:]]
+    return children
+
+
 def vehicle_template(vehicle, night, showroom=False):
     w, h, l = vehicle["size"]
-    paint = vehicle["paint"]
     speed, handling, accel = vehicle["speed"], vehicle["handling"], vehicle["acceleration"]
     control = {"type": "VehicleControl",
                "topSpeed": r2(14 + speed * 0.2), "acceleration": r2(4 + accel * 0.08),
@@ -441,16 +457,7 @@ def vehicle_template(vehicle, night, showroom=False):
                   {"type": "Rigidbody", "mass": vehicle["mass"], "isKinematic": True},
                   {"type": "BoxCollider", "size": [w, h, l]},
                   control]
-    children = [
-        mesh("Body", "box", [0, r2(h * 0.35), 0], [w, r2(h * 0.5), l], paint),
-        mesh("Cabin", "box", [0, r2(h * 0.78), r2(-l * 0.05)], [r2(w * 0.9), r2(h * 0.4), r2(l * 0.5)], [0.15, 0.2, 0.25]),
-    ]
-    for side in (-1, 1):
-        for end in (-1, 1):
-            children.append(mesh(f"Wheel{'F' if end > 0 else 'R'}{'L' if side < 0 else 'R'}", "cylinder",
-                                 [r2(side * w * 0.45), 0.35, r2(end * vehicle["wheelBase"] * 0.5)], [0.35, 0.7, 0.7],
-                                 [0.08, 0.08, 0.08]))
-    children[-4:] = [dict(c, rotation=[0, 0, 90]) for c in children[-4:]]
+    children = car_meshes(vehicle)
     if night:
         # Dipped headlamps: a spot at the front, tilted down onto the road ahead.
         children.append({"name": "Headlights", "position": [0, r2(h * 0.45), r2(l * 0.5)], "rotation": [8, 0, 0],
@@ -498,6 +505,13 @@ def gameplay(scene, table, vehicles, city, lot, night):
         f"Templates/{v['name']}" for v in vehicles]
 
 
+# The garage's turntable (degrees per second), its camera and where the car's name sits.
+TURNTABLE_SPEED = 20
+GARAGE_CAMERA_POSITION = [3.8, 4, -13]
+GARAGE_CAMERA_ROTATION = [14, 0, 0]
+GARAGE_NAME_HEIGHT = 0.28
+
+
 def car_selection(scene, vehicles):
     selection = find_component(scene, "CarSelection", "KRT_PlayerSelection")
     selection["Cars"] = [f"Garage/{v['name']}" for v in vehicles]
@@ -505,12 +519,27 @@ def car_selection(scene, vehicles):
         "Name": v["name"], "Info": v["info"], "PlayerObject": f"Garage/{v['name']}",
         "Speed": v["speed"], "Handling": v["handling"], "Acceleration": v["acceleration"],
         "Locked": v["price"] > 0, "LevelRequired": 1, "currnecyRequired": v["price"]} for v in vehicles]
-    # The shown car's name sits between the two arrows, clear of the stats on the right.
+    # The shown car stands on the turntable between the two arrows, its name below it, clear of
+    # the stats on the right. The selection shows one entry at a time, so each entry carries its
+    # own model; a model turns only while shown, starting three-quarters on to the camera.
     replace_root(scene, "Garage", {"name": "Garage", "children": [
         {"name": v["name"], "position": [0, 0, 0], "components": [
-            {"type": "RectLayout", "anchor": [0.265, 0.5], "size": [340, 60]},
-            {"type": "Text", "text": v["name"], "fontSize": 40}]}
+            {"type": "RectLayout", "anchor": [0.265, GARAGE_NAME_HEIGHT], "size": [340, 60]},
+            {"type": "Text", "text": v["name"], "fontSize": 40}],
+         "children": [{"name": "Model", "components": [
+             {"type": "ObjectRotator", "RotateAxis": "Y", "RotarSpeed": TURNTABLE_SPEED, "rotateDegree": 120}],
+             "children": car_meshes(v)}]}
         for v in vehicles]})
+    # The camera stands off to the right of the turntable so that the car shows in the left
+    # half of the screen, between the arrows.
+    replace_root(scene, "Stage", {"name": "Stage", "children": [
+        {"name": "Floor", "position": [0, -0.1, 8], "scale": [80, 0.1, 60], "components": [
+            {"type": "MeshRenderer", "mesh": "box", "material": {"color": [0.22, 0.24, 0.28, 1]}}]},
+        {"name": "Turntable", "position": [0, -0.03, 0], "scale": [6, 0.06, 6], "components": [
+            {"type": "MeshRenderer", "mesh": "cylinder", "material": {"color": [0.42, 0.42, 0.46, 1]}},
+            {"type": "ObjectRotator", "RotateAxis": "Y", "RotarSpeed": TURNTABLE_SPEED}]},
+        {"name": "MainCamera", "position": GARAGE_CAMERA_POSITION, "rotation": GARAGE_CAMERA_ROTATION,
+         "components": [{"type": "Camera", "fieldOfView": 40}]}]})
 
 
 def showroom(scene, vehicles):

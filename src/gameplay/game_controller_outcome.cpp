@@ -5,6 +5,7 @@
 #include "analytics/game_analytics_initializer.h"
 #include "gameplay/krt_game_controller.h"
 #include "packs/vehicles/engine_sound.h"
+#include "packs/vehicles/vehicle_control.h"
 #include "platform/app.h"
 #include "platform/audio.h"
 #include "platform/input.h"
@@ -72,7 +73,7 @@ void KRT_GameController::OnLevelCheck(int reasonIndex) {
     if (!IsLoose(game)) return;
     outcomeDecided_ = true;
     DisableAudio();
-    TurnOffEngines();
+    QuietTheCars();
     if (ReasonBased) SetGameOverReason(reasonIndex);
     PlayOnFx(SFX_Elements.LevelFailedSFX);
     StartSequence(OnLevelStatus());
@@ -86,7 +87,7 @@ void KRT_GameController::OnLevelCheck(int reasonIndex) {
   }
   if (level && level->GiveReward) GiveRewards();
   DisableAudio();
-  TurnOffEngines();
+  QuietTheCars();
   PayCompletionCash();
   PlayOnFx(SFX_Elements.LevelCompleteSFX);
   StartSequence(OnLevelStatus());
@@ -144,12 +145,15 @@ void KRT_GameController::ShowBumpFailure() {
   TimerPaused = true;
   engine::SetActive(SFX_Elements.CountDown, false);
   DisableAudio();
-  TurnOffEngines();
+  QuietTheCars();
   engine::SetActive(Game_Elements.LevelFailed, true);
 }
 
-void KRT_GameController::TurnOffEngines() {
+void KRT_GameController::QuietTheCars() {
   for (vehicles::EngineSound* sound : engine::FindObjectsOfType<vehicles::EngineSound>()) sound->TurnOff();
+  // Nobody is to walk to the car any more: its blinking "waiting for you" marker would only
+  // show through the outcome panels.
+  for (vehicles::VehicleControl* car : engine::FindObjectsOfType<vehicles::VehicleControl>()) car->waitingLights = false;
 }
 
 void KRT_GameController::PlayOnFx(const engine::AudioClip& clip) {

@@ -110,8 +110,8 @@ class KRT_GameController : public engine::Behaviour, public LevelCheckTarget {
   void LoadNext(const char* sceneName);
   void LeavePause();
   // The level is over: the car's engine falls silent with the music, so the outcome panels
-  // are not played over by it.
-  void TurnOffEngines();
+  // are not played over by it, and the car no longer shows that it waits for its driver.
+  void QuietTheCars();
   // Stops the level while a full-screen ad covers it and restores it after; the pause panel
   // and the ways out keep their own hold on time, though the sound holds under the ad there too.
   void HoldUnderFullScreenAd();

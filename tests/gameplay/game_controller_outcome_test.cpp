@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gameplay/gameplay_scene_fixture.h"
+#include "packs/vehicles/vehicle_control.h"
 #include "platform/prefs.h"
 #include "state/krt_save_load.h"
 #include "state/save_data.h"
@@ -191,6 +192,33 @@ TEST_F(ControllerOutcomeTest, UnknownFailureReasonIsReportedAndThePanelStillShow
   Seconds(1.1f);
   EXPECT_TRUE(Shown(c.Game_Elements.LevelFailed));
   EXPECT_FALSE(Shown(c.Game_Elements.ReasonObject));
+}
+
+// The player never got in: once the level is decided, win or loss, the car stops blinking
+// that it waits for its driver, and stays so under the panel.
+TEST_F(ControllerOutcomeTest, TheCarStopsShowingItWaitsOnceTheLevelIsDecided) {
+  struct Case {
+    const char* what;
+    void (*decide)(KRT_GameController&);
+  };
+  const Case cases[] = {
+      {"won", [](KRT_GameController&) { GameManager::Instance().TaskComplete(); }},
+      {"lost", [](KRT_GameController&) { GameManager::Instance().GameLoose(0); }},
+      {"bumped too often", [](KRT_GameController& c) { c.ShowBumpFailure(); }},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    KRT_GameController& c = BeginShort(15);
+    const engine::GameObject* car = SelectionController::instance ? SelectionController::instance->spawned() : nullptr;
+    const auto* control = car ? car->GetComponent<vehicles::VehicleControl>() : nullptr;
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(control->waitingLights && control->Unattended()) << "the car waits while the level runs";
+    test.decide(c);
+    EXPECT_FALSE(control->waitingLights);
+    Seconds(2.0f);
+    EXPECT_TRUE(Shown(c.Game_Elements.LevelComplete) || Shown(c.Game_Elements.LevelFailed));
+    EXPECT_FALSE(control->waitingLights);
+  }
 }
 
 }  // namespace
