@@ -42,8 +42,10 @@ std::optional<Json> ReadJsonFile(const std::string& path, std::string* error = n
 // The document ParseJson makes, read by the engine's own parser, which takes well-formed text
 // only (at most kMaxJsonDepth deep); nullopt for anything else, which ParseJson then reports.
 std::optional<Json> ParseJsonQuick(std::string_view text);
-// ReadJsonFile with ParseJsonQuick first: the same document and the same messages, in less time
-// for large data files (scenes, templates).
+// ParseJson with ParseJsonQuick first: the same document and the same messages, in less time.
+// Never throws.
+std::optional<Json> ParseJsonData(std::string_view text, std::string* error = nullptr);
+// ReadJsonFile with ParseJsonData's parse: the same document and the same messages, in less time.
 std::optional<Json> ReadJsonDataFile(const std::string& path, std::string* error = nullptr,
                                      bool* unreadable = nullptr);
 

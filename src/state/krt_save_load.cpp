@@ -44,7 +44,7 @@ std::optional<FileRead> ReadSaveFile(const engine::files::ReadResult& file, cons
     return std::nullopt;
   }
   std::string parseError;
-  const std::optional<engine::Json> json = engine::ParseJson(file.text, &parseError);
+  const std::optional<engine::Json> json = engine::ParseJsonData(file.text, &parseError);
   if (!json) {
     problem.what = "not valid JSON: " + parseError;
     return std::nullopt;

@@ -127,8 +127,16 @@ std::optional<Json> ReadJsonDataFile(const std::string& path, std::string* error
     Set(error, read.status == files::ReadResult::Status::Missing ? "cannot be read" : "cannot be read: " + read.reason);
     return std::nullopt;
   }
-  if (std::optional<Json> quick = ParseJsonQuick(read.text)) return quick;
-  return ParseJson(read.text, error);
+  return ParseJsonData(read.text, error);
+}
+
+std::optional<Json> ParseJsonData(std::string_view text, std::string* error) {
+  try {
+    if (std::optional<Json> quick = ParseJsonQuick(text)) return quick;
+  } catch (const std::exception&) {
+    // Out of memory part way: the library's parse reports it, as it would have alone.
+  }
+  return ParseJson(text, error);
 }
 
 namespace json_detail {

@@ -1,5 +1,5 @@
-// Well-formed JSON straight into the document the library's parser makes, for the large data
-// files (scenes, templates). The library's lexer reads a byte at a time through its input
+// Well-formed JSON straight into the document the library's parser makes, for the data files
+// (scenes, templates, the save, preferences, settings, road maps). The library's lexer reads a byte at a time through its input
 // adapter and copies every token into a buffer before converting it, and its document parser
 // grows every container one element at a time; this reads from the text in place and sizes
 // each container once. Whatever it does not take (a syntax error, a byte-order mark, an

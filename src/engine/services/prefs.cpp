@@ -50,7 +50,7 @@ std::string AsideNote(const std::string& aside) {
 
 void ParseInto(Store& store, const std::string& path, const std::string& text) {
   std::string error;
-  const std::optional<Json> parsed = ParseJson(text, &error);
+  const std::optional<Json> parsed = ParseJsonData(text, &error);
   if (!parsed || !parsed->is_object()) {
     const std::string problem =
         parsed ? fmt::format("the top level is {}, not an object", parsed->type_name()) : "not valid JSON: " + error;

@@ -35,7 +35,7 @@ void Load(Store& store) {
   }
   std::string error;
   bool unreadable = false;
-  const std::optional<Json> parsed = ReadJsonFile(store.path, &error, &unreadable);
+  const std::optional<Json> parsed = ReadJsonDataFile(store.path, &error, &unreadable);
   if (unreadable) {
     log::Error(fmt::format("settings: cannot read '{}'; no settings available", store.path));
     return;

@@ -349,7 +349,7 @@ std::optional<RoadMap> ReadRoadMapFile(const std::string& name, const std::strin
     return std::nullopt;
   }
   std::string error;
-  const std::optional<engine::Json> document = engine::ParseJson(*text, &error);
+  const std::optional<engine::Json> document = engine::ParseJsonData(*text, &error);
   if (!document) {
     faults.push_back({"map", fmt::format("not JSON: {}", error)});
     return std::nullopt;

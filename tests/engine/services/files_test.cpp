@@ -107,6 +107,39 @@ TEST_F(FilesTest, TheSweepTellsExistenceAsExistsDoes) {
   EXPECT_FALSE(exists);
 }
 
+// The sweep reads the folder in batches: a folder too big for one batch must still be swept to
+// its end, and a path spelled with a doubled separator names the same folder and is logged as
+// std::filesystem joins it.
+TEST_F(FilesTest, TheSweepRemovesEveryTemporaryOfItsFileInAFolderOfAnySize) {
+  struct Case {
+    const char* name;
+    int others;  // unrelated files with long names beside the temporaries
+    const char* separator;
+  };
+  for (const Case& c : {Case{"small folder", 2, "/"}, Case{"many batches", 600, "/"}, Case{"doubled", 2, "//"}}) {
+    const std::filesystem::path folder = dir_ / c.name;
+    std::filesystem::create_directories(folder);
+    for (int i = 0; i < c.others; ++i) WriteRaw(folder / (std::string(60, 'f') + std::to_string(i)), "x");
+    std::vector<std::string> stale;
+    for (char last = 'a'; last < 'i'; ++last) stale.push_back(std::string("save.json.tmp.Ab12C") + last);
+    for (const std::string& name : stale) WriteRaw(folder / name, "half a write");
+    WriteRaw(folder / "save.json", "{}");
+    WriteRaw(folder / "save.json.tmp.notes", "the player's");
+    logs_.Clear();
+
+    bool exists = false;
+    EXPECT_EQ(files::RemoveStaleTemporaries(folder.string() + c.separator + "save.json", &exists), 8) << c.name;
+
+    EXPECT_TRUE(exists) << c.name;
+    for (const std::string& name : stale) {
+      EXPECT_FALSE(std::filesystem::exists(folder / name)) << c.name;
+      EXPECT_TRUE(logs_.Contains(LogLevel::Info, "'" + (folder / name).string() + "'")) << c.name;
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder / "save.json.tmp.notes")) << c.name;
+    EXPECT_EQ(FolderEntries(folder).size(), static_cast<std::size_t>(c.others) + 2) << c.name;
+  }
+}
+
 TEST_F(FilesTest, DeleteRemovesFilesIsIdempotentAndRefusesFolders) {
   WriteRaw(dir_ / "file", "x");
   EXPECT_TRUE(files::Delete(dir_ / "file"));
