@@ -314,51 +314,39 @@ std::string KeepAside(const std::string& path, const std::string& suffix) {
 }
 
 int RemoveStaleTemporaries(const std::string& path, bool* exists) {
-  // The name and folder by hand: std::filesystem's parse cost more than the rest of a sweep's
-  // own work. A spelling such as "a//b" opens the same folder; the logged path is built by
-  // std::filesystem as before, and only for a match.
-  const std::size_t slash = path.rfind('/');
-  const std::string_view file =
-      slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1);
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  const std::string prefix = std::string(file) + ".tmp.";
-  auto isRegular = [](const std::string& found, unsigned char type) {
+  const std::filesystem::path target(path);
+  const std::string file = target.filename().string();
+  const std::string prefix = file + ".tmp.";
+  const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
+  auto isRegular = [](const std::string& found, const dirent& entry) {
     struct stat info {};
-    return type == DT_REG || ((type == DT_LNK || type == DT_UNKNOWN) && ::stat(found.c_str(), &info) == 0 &&
-                              S_ISREG(info.st_mode));
+    return entry.d_type == DT_REG || ((entry.d_type == DT_LNK || entry.d_type == DT_UNKNOWN) &&
+                                      ::stat(found.c_str(), &info) == 0 && S_ISREG(info.st_mode));
   };
-  // Runs when a store is first read: the entries straight into a buffer on the stack, without
-  // the stat and the heap buffer of opendir, and paths built only for a match.
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_NONBLOCK | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) {
+  // Runs on every load of a store: a plain directory read, with paths built only for a match.
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) {
     if (exists) *exists = Exists(path);  // a folder that cannot be listed may still hold it
     return 0;
   }
   if (exists) *exists = false;
   int removed = 0;
-  alignas(dirent64) char entries[8 * 1024];
-  for (ssize_t got; (got = ::getdents64(dir, entries, sizeof entries)) > 0;) {
-    for (ssize_t at = 0; at < got;) {
-      const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
-      at += entry->d_reclen;
-      const std::string_view name = entry->d_name;
-      if (exists && name == file) {
-        *exists = isRegular(path, entry->d_type);
-        continue;
-      }
-      // mkstemp's six characters, nothing more: other files are not ours to remove.
-      if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix) continue;
-      const std::filesystem::path target(path);
-      const std::string found =
-          ((target.has_parent_path() ? target.parent_path() : std::filesystem::path(".")) / name).string();
-      if (!isRegular(found, entry->d_type)) continue;
-      if (::unlink(found.c_str()) == 0) {
-        ++removed;
-        log::Info(fmt::format("files: removed '{}', left by an interrupted write", found));
-      }
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (exists && name == file) {
+      *exists = isRegular(path, *entry);
+      continue;
+    }
+    // mkstemp's six characters, nothing more: other files are not ours to remove.
+    if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix) continue;
+    const std::string found = (std::filesystem::path(folder) / name).string();
+    if (!isRegular(found, *entry)) continue;
+    if (::unlink(found.c_str()) == 0) {
+      ++removed;
+      log::Info(fmt::format("files: removed '{}', left by an interrupted write", found));
     }
   }
-  ::close(dir);
+  ::closedir(dir);
   return removed;
 }
 
