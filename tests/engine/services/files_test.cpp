@@ -121,7 +121,9 @@ TEST_F(FilesTest, TheSweepRemovesEveryTemporaryOfItsFileInAFolderOfAnySize) {
     std::filesystem::create_directories(folder);
     for (int i = 0; i < c.others; ++i) WriteRaw(folder / (std::string(60, 'f') + std::to_string(i)), "x");
     std::vector<std::string> stale;
-    for (char last = 'a'; last < 'i'; ++last) stale.push_back(std::string("save.json.tmp.Ab12C") + last);
+    for (const char* suffix : {"a", "b", "c", "d", "e", "f", "g", "h"}) {
+      stale.push_back("save.json.tmp.Ab12C" + std::string(suffix));
+    }
     for (const std::string& name : stale) WriteRaw(folder / name, "half a write");
     WriteRaw(folder / "save.json", "{}");
     WriteRaw(folder / "save.json.tmp.notes", "the player's");
