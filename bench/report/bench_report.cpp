@@ -55,7 +55,7 @@ struct Row {
   double ours;
   double baseline;  // NAN: the goal is on ours itself
   std::string unit;
-  double goal;
+  double goal;         // NAN: an information row, with no verdict
   bool atMost;         // the figure (ratio, or ours without a baseline) must stay at or below the goal
   double ratio = NAN;  // the median of the per-iteration ratios, when the benchmark gives it
 };
@@ -81,9 +81,12 @@ void PrintTable(const std::vector<Row>& rows) {
     const bool paired = !std::isnan(row.baseline);
     const double ratio = !paired ? NAN : !std::isnan(row.ratio) ? row.ratio : row.ours / row.baseline;
     const double judged = paired ? ratio : row.ours;
-    char goal[32];
-    std::snprintf(goal, sizeof goal, "%s%g%s", row.atMost ? "<= " : ">= ", row.goal, paired ? "x" : "");
+    char goal[32] = "-";
+    if (!std::isnan(row.goal)) {
+      std::snprintf(goal, sizeof goal, "%s%g%s", row.atMost ? "<= " : ">= ", row.goal, paired ? "x" : "");
+    }
     const char* verdict = std::isnan(judged)                                       ? "not run"
+                          : std::isnan(row.goal)                                   ? "-"
                           : (row.atMost ? judged <= row.goal : judged >= row.goal) ? "met"
                                                                                    : "MISSED";
     char ratioText[16] = "-";
@@ -195,8 +198,9 @@ int main(int argc, char** argv) {
        true},
       {"autoplay, busiest level (sim s/s)", Counter(runs, "BM_AutoplayBusiestLevel", "sim_per_wall"), NAN, "sim s/s",
        500, false},
-      paired("(info) physics step / Box2D step", "BM_PhysicsStep", 1.5),
-      paired("(info) first save load of a run / raw", "BM_FirstLoadProgressOfRun", 1.3),
+      // Information only: no goal, no verdict.
+      paired("(info) physics step / Box2D step", "BM_PhysicsStep", NAN),
+      paired("(info) first save load of a run / raw", "BM_FirstLoadProgressOfRun", NAN),
   };
   PrintTable(rows);
 
