@@ -430,3 +430,25 @@ TEST_F(ShippedScenesTest, TheShowroomLeadsBackToTheMainMenu) {
 }
 
 }  // namespace
+
+// A customer reaching the car's door raises the get-in control, but the player already sits
+// at the wheel: shown while driving, it offers nothing and, in touch mode, covers the gas.
+TEST_F(ShippedScenesTest, NoGetInControlIsShownWhileThePlayerDrives) {
+  for (const char* mode : {"1", "2"}) {
+    SCOPED_TRACE(mode);
+    const std::string script = std::string("pref set ControlMode ") + mode +
+                               "\nframes 2\nload GamePlay\nwait 5\n"
+                               "driveroute Levels/Level16/PickUp1/Zone\n"
+                               "driveto Levels/Level16/PickUp1/Mark\nwait 12\n";
+    bool boarded = false;
+    bool shown = true;
+    ASSERT_EQ(Play("GamePlay", 16, script, [&] {
+                boarded = log_.Contains(engine::LogLevel::Info, "door_open");
+                shown = Shown("Canvas/GetIn");
+              }),
+              runner::ExitCode::Ok)
+        << err_.str();
+    EXPECT_TRUE(boarded) << "the customer reached the car";
+    EXPECT_FALSE(shown);
+  }
+}
