@@ -11,6 +11,7 @@
 #include "gameplay/world/road_map.h"
 #include "packs/vehicles/engine_sound.h"
 #include "packs/vehicles/vehicle_control.h"
+#include "platform/app.h"
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/object.h"
@@ -451,4 +452,19 @@ TEST_F(ShippedScenesTest, NoGetInControlIsShownWhileThePlayerDrives) {
     EXPECT_TRUE(boarded) << "the customer reached the car";
     EXPECT_FALSE(shown);
   }
+}
+
+// The main menu's help panel lies over the cross-promotion box: the box neither covers the
+// help text nor takes a tap meant for the panel.
+TEST_F(ShippedScenesTest, TheHelpPanelLiesOverTheCrossPromotion) {
+  engine::Application::ClearOpenedUrls();
+  options_.scene = "MainMenu";
+  runner::Session session(options_, out_, err_);
+  ASSERT_TRUE(session.Start());
+  ASSERT_EQ(RunScript(session, "wait 2\nclick Canvas/Buttons/HelpBtn\nframes 2\n"), runner::ExitCode::Ok) << err_.str();
+  ASSERT_TRUE(Shown("Canvas/HelpScreen"));
+  ASSERT_TRUE(Shown("Canvas/Promotion/Banner/GetBtn"));
+  ASSERT_EQ(RunScript(session, TapOn("Canvas/Promotion/Banner/GetBtn") + "frames 2\n"), runner::ExitCode::Ok);
+  EXPECT_TRUE(engine::Application::OpenedUrls().empty());
+  EXPECT_TRUE(Shown("Canvas/HelpScreen"));
 }
