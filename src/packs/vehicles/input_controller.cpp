@@ -29,6 +29,11 @@ void InputController::Update() {
       gasHeld_ = reverseHeld_ = leftHeld_ = rightHeld_ = handbrakeHeld_ = false;
     }
   }
+  // A passenger at the door raises the get-in control; at the wheel it offers nothing and, in
+  // touch mode, would sit over the gas button.
+  if (isDriving) {
+    if (engine::GameObject* getIn = getInVehicleUI.get(); getIn && getIn->activeSelf()) getIn->SetActive(false);
+  }
   if (engine::Input::GetKeyDown(engine::KeyCode::H)) Horn();
   if (!engine::Input::GetKeyDown(engine::KeyCode::E)) return;
   if (isDriving) {

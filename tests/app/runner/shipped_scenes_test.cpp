@@ -11,6 +11,7 @@
 #include "gameplay/world/road_map.h"
 #include "packs/vehicles/engine_sound.h"
 #include "packs/vehicles/vehicle_control.h"
+#include "platform/app.h"
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/object.h"
@@ -430,3 +431,40 @@ TEST_F(ShippedScenesTest, TheShowroomLeadsBackToTheMainMenu) {
 }
 
 }  // namespace
+
+// A customer reaching the car's door raises the get-in control, but the player already sits
+// at the wheel: shown while driving, it offers nothing and, in touch mode, covers the gas.
+TEST_F(ShippedScenesTest, NoGetInControlIsShownWhileThePlayerDrives) {
+  for (const char* mode : {"1", "2"}) {
+    SCOPED_TRACE(mode);
+    const std::string script = std::string("pref set ControlMode ") + mode +
+                               "\nframes 2\nload GamePlay\nwait 5\n"
+                               "driveroute Levels/Level16/PickUp1/Zone\n"
+                               "driveto Levels/Level16/PickUp1/Mark\nwait 12\n";
+    bool boarded = false;
+    bool shown = true;
+    ASSERT_EQ(Play("GamePlay", 16, script, [&] {
+                boarded = log_.Contains(engine::LogLevel::Info, "door_open");
+                shown = Shown("Canvas/GetIn");
+              }),
+              runner::ExitCode::Ok)
+        << err_.str();
+    EXPECT_TRUE(boarded) << "the customer reached the car";
+    EXPECT_FALSE(shown);
+  }
+}
+
+// The main menu's help panel lies over the cross-promotion box: the box neither covers the
+// help text nor takes a tap meant for the panel.
+TEST_F(ShippedScenesTest, TheHelpPanelLiesOverTheCrossPromotion) {
+  engine::Application::ClearOpenedUrls();
+  options_.scene = "MainMenu";
+  runner::Session session(options_, out_, err_);
+  ASSERT_TRUE(session.Start());
+  ASSERT_EQ(RunScript(session, "wait 2\nclick Canvas/Buttons/HelpBtn\nframes 2\n"), runner::ExitCode::Ok) << err_.str();
+  ASSERT_TRUE(Shown("Canvas/HelpScreen"));
+  ASSERT_TRUE(Shown("Canvas/Promotion/Banner/GetBtn"));
+  ASSERT_EQ(RunScript(session, TapOn("Canvas/Promotion/Banner/GetBtn") + "frames 2\n"), runner::ExitCode::Ok);
+  EXPECT_TRUE(engine::Application::OpenedUrls().empty());
+  EXPECT_TRUE(Shown("Canvas/HelpScreen"));
+}
