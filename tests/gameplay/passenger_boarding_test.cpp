@@ -11,6 +11,8 @@
 #include "platform/math.h"
 #include "platform/navigation.h"
 #include "platform/paths.h"
+#include "gameplay/passenger_figure.h"
+#include "platform/rendering.h"
 #include "ride_fixture.h"
 
 namespace {
@@ -204,6 +206,30 @@ TEST_F(BoardingTest, AFullBoardingSeatsThePassengerAndReleasesTheCar) {
   EXPECT_LT(engine::math::Distance(rider->transform().position(), seat->transform().position()), 0.01f);
   EXPECT_FALSE(car->GetComponent<engine::Rigidbody>()->isKinematic());
   EXPECT_EQ(log_.Count(engine::LogLevel::Info, "calling MoveToTarget"), 1u);
+}
+
+// Seated, the rider's figure keeps its head under a car's roof (a seat point sits about 0.6
+// above the car's floor, the roof about 1.5); standing there, it stood through the roof.
+TEST_F(BoardingTest, ASeatedRiderIsDrawnSittingBelowTheRoof) {
+  auto* figure = rider->AddComponent<PassengerFigure>();
+  auto top = [&] {
+    engine::Model model;
+    figure->AddModel(model);
+    float highest = -1e9f;
+    for (const engine::ModelPart& part : model.parts) highest = std::max(highest, part.position.y + part.scale.y / 2);
+    return highest;
+  };
+  EXPECT_GT(top(), 1.7f) << "standing at the kerb";
+  rider->AddComponent<engine::NavMeshAgent>();
+  rider->AddComponent<engine::Rigidbody>()->set_isKinematic(true);
+  rider->AddComponent<engine::CapsuleCollider>()->radius = 0.3f;
+  car->GetComponent<engine::Rigidbody>()->set_isKinematic(true);
+  rider->GetComponent<Passenger>()->Target = handle;
+  handle->GetComponent<engine::Collider>()->set_enabled(true);
+  rider->GetComponent<Passenger>()->set_enabled(true);
+  Seconds(9);
+  ASSERT_EQ(boarding->passengerCarStatus, Status::Sit);
+  EXPECT_LT(top(), 0.85f) << "seated";
 }
 
 }  // namespace
