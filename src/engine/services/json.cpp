@@ -107,7 +107,11 @@ std::optional<Json> ParseJson(std::string_view text, std::string* error) {
   return std::nullopt;
 }
 
-std::optional<Json> ReadJsonFile(const std::string& path, std::string* error, bool* unreadable) {
+namespace {
+
+// One bounded read for both file readers; they differ only in the parser.
+std::optional<Json> ReadAndParse(const std::string& path, std::string* error, bool* unreadable,
+                                 std::optional<Json> (*parse)(std::string_view, std::string*)) {
   if (unreadable) *unreadable = false;
   const files::ReadResult read = files::ReadBounded(path, kMaxJsonFileBytes);
   if (read.status != files::ReadResult::Status::Ok) {
@@ -115,19 +119,17 @@ std::optional<Json> ReadJsonFile(const std::string& path, std::string* error, bo
     Set(error, read.status == files::ReadResult::Status::Missing ? "cannot be read" : "cannot be read: " + read.reason);
     return std::nullopt;
   }
-  return ParseJson(read.text, error);
+  return parse(read.text, error);
 }
 
-// ReadJsonFile's read, kept apart so that its own path (the benchmarks' baseline) is untouched.
+}  // namespace
+
+std::optional<Json> ReadJsonFile(const std::string& path, std::string* error, bool* unreadable) {
+  return ReadAndParse(path, error, unreadable, ParseJson);
+}
+
 std::optional<Json> ReadJsonDataFile(const std::string& path, std::string* error, bool* unreadable) {
-  if (unreadable) *unreadable = false;
-  const files::ReadResult read = files::ReadBounded(path, kMaxJsonFileBytes);
-  if (read.status != files::ReadResult::Status::Ok) {
-    if (unreadable) *unreadable = true;
-    Set(error, read.status == files::ReadResult::Status::Missing ? "cannot be read" : "cannot be read: " + read.reason);
-    return std::nullopt;
-  }
-  return ParseJsonData(read.text, error);
+  return ReadAndParse(path, error, unreadable, ParseJsonData);
 }
 
 std::optional<Json> ParseJsonData(std::string_view text, std::string* error) {
