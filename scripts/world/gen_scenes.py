@@ -325,7 +325,7 @@ class LevelWriter:
 
     def park(self, level):
         style = level["style"]
-        how = {"forward": "nose first", "reverse": "reversing in", "parallel": "alongside the kerb",
+        how = {"forward": "nose first", "reverse": "in reverse", "parallel": "alongside the kerb",
                "angled": "along the angled lines", "cones": "through the cone lane"}[style]
         names = [("PickUp1", "pick", ZONE_LOOKS["pick"][1]), ("DropOff1", "drop", ZONE_LOOKS["drop"][1])]
         for lane in level.get("cone_lanes", []):

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
+#include <sstream>
 
 #include "engine/render/ui_draw_list.h"
 #include "game/game_module.h"
@@ -228,6 +230,30 @@ TEST_F(ShippedScenesTest, EveryCityLevelStartsTheCarMarkedInItsLaneClearOfTheCen
         const engine::Vec2 along = glm::normalize(city->nodes[static_cast<size_t>(road->to)].at -
                                                   city->nodes[static_cast<size_t>(road->from)].at);
         EXPECT_GT(glm::dot(engine::Vec2{spawn->forward().x, spawn->forward().z}, along) * offset, 0) << "road " << road->id;
+      }
+    }), runner::ExitCode::Ok) << err_.str();
+  }
+}
+
+// Every instruction a player reads is written out whole: no word twice in a row (the lot
+// levels' style and "in bay" once made "Park reversing in in bay R5").
+TEST_F(ShippedScenesTest, NoLevelInstructionRepeatsAWord) {
+  for (const char* scene : {"GamePlay", "GamePlayNight"}) {
+    SCOPED_TRACE(scene);
+    ASSERT_EQ(Play(scene, 1, "frames 1\n", [&] {
+      const KRT_GameController* controller = KRT_GameController::Instance.get();
+      ASSERT_NE(controller, nullptr);
+      ASSERT_GE(controller->Levels.size(), 30u);
+      for (size_t n = 0; n < controller->Levels.size(); ++n) {
+        for (const Objectives_Info& objective : controller->Levels[n].Objectives) {
+          std::istringstream words(objective.Instruction);
+          std::string word, last;
+          while (words >> word) {
+            std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::tolower(c); });
+            EXPECT_NE(word, last) << "level " << n + 1 << ": \"" << objective.Instruction << "\"";
+            last = word;
+          }
+        }
       }
     }), runner::ExitCode::Ok) << err_.str();
   }
