@@ -132,6 +132,8 @@ TEST_F(MainMenuTest, ResetRebuildsTheSaveFileAndKeepsCashBoughtVehiclesAndRemove
   pref_keys::DayNight.Set(2);
 
   ASSERT_TRUE(Click("Canvas/Buttons/ResetBtn"));
+  ASSERT_TRUE(Click("Canvas/ResetDialogue/ResetBtn"));
+  EXPECT_FALSE(Shown("Canvas/ResetDialogue"));
   ASSERT_TRUE(SaveData::Instance);
   const SaveData fresh;
   EXPECT_EQ(SaveData::Instance->Level, fresh.Level);
@@ -149,6 +151,39 @@ TEST_F(MainMenuTest, ResetRebuildsTheSaveFileAndKeepsCashBoughtVehiclesAndRemove
   EXPECT_TRUE(GameManager::Instance().Initialized);
   Frames(1);
   EXPECT_EQ(ActiveScene(), "MainMenu");
+}
+
+TEST_F(MainMenuTest, ResetAsksFirstAndCancelLeavesTheSaveFileAsItWas) {
+  Enter("MainMenu");
+  EXPECT_FALSE(Shown("Canvas/ResetDialogue"));
+  SaveData::Instance->Level = 9;
+  SaveData::Instance->Level3 = 20;
+  KRT_SaveLoad::SaveProgress();
+  const std::string before = ReadFile(KRT_SaveLoad::GetSavePath());
+  ASSERT_FALSE(before.empty());
+
+  // The menu button only asks; the question covers the menu and takes its presses.
+  ASSERT_TRUE(Click("Canvas/Buttons/ResetBtn"));
+  ASSERT_TRUE(Shown("Canvas/ResetDialogue"));
+  const auto* panel = Get<engine::Image>("Canvas/ResetDialogue");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->modal);
+  Frames(2);
+  EXPECT_EQ(SaveData::Instance->Level, 9);
+  EXPECT_EQ(ReadFile(KRT_SaveLoad::GetSavePath()), before);
+
+  ASSERT_TRUE(Click("Canvas/ResetDialogue/CancelBtn"));
+  EXPECT_FALSE(Shown("Canvas/ResetDialogue"));
+  Frames(2);
+  EXPECT_EQ(SaveData::Instance->Level, 9);
+  EXPECT_EQ(SaveData::Instance->Level3, 20);
+  EXPECT_EQ(ReadFile(KRT_SaveLoad::GetSavePath()), before);
+
+  // Asked again, the confirm resets.
+  ASSERT_TRUE(Click("Canvas/Buttons/ResetBtn"));
+  ASSERT_TRUE(Click("Canvas/ResetDialogue/ResetBtn"));
+  EXPECT_EQ(SaveData::Instance->Level, SaveData().Level);
+  EXPECT_NE(ReadFile(KRT_SaveLoad::GetSavePath()), before);
 }
 
 TEST_F(MainMenuTest, LinksOpenTheConfiguredAddresses) {
