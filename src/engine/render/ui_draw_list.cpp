@@ -57,6 +57,7 @@ class Builder {
       // or a picture placed on purpose catches the pointer.
       item.blocksPointer = laidOut || button;
       item.modal = image->modal;
+      if (image->turnsWithObject) item.angle = object.transform().eulerAngles().z;
       if (button) item.button = button->interactable ? ButtonState::Normal : ButtonState::Disabled;
       out_.items.push_back(std::move(item));
     } else if (button) {
