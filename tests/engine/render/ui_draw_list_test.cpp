@@ -110,6 +110,9 @@ TEST_F(UiLayoutTest, OnlyAPictureThatTurnsWithItsObjectCarriesItsAngle) {
   ok->GetComponent<engine::Image>()->turnsWithObject = true;
   EXPECT_NEAR(angleOf(ok), 70, 0.01f) << "its world rotation about Z, parents included";
   EXPECT_EQ(engine::LayoutRect(*ok, {1280, 720}).width, 200) << "the rectangle itself does not change";
+  // A needle over a button leaves the button pressable: the square it turns in is mostly empty.
+  panel->GetComponent<engine::Image>()->turnsWithObject = true;
+  EXPECT_EQ(engine::ButtonAt(List({1280, 720}), {640, 360}), button("Canvas/Behind"));
 }
 
 TEST_F(UiLayoutTest, TheTopmostItemUnderThePointerDecides) {
