@@ -589,13 +589,11 @@ def main_menu(scene):
             dialogue_button("ResetBtn", [0.3, 0.2], "Reset", [0.6, 0.2, 0.2, 1],
                             [{"target": "Menu", "component": "KRT_MainMenu", "operation": "ResetSaveData"}, close]),
             dialogue_button("CancelBtn", [0.7, 0.2], "Cancel", MENU_BUTTON_COLOR, [close])]}
-    canvas = find_child(scene, "Canvas")["children"]
-    names = [c.get("name") for c in canvas]
-    if "ResetDialogue" in names:
-        canvas[names.index("ResetDialogue")] = dialogue
-    else:
-        # Drawn over the menu next to the exit dialogue, under the loading panel.
-        canvas.insert(names.index("ExitDialogue") + 1, dialogue)
+    canvas = find_child(scene, "Canvas")
+    # Drawn over the menu, under the exit dialogue that the back key opens over anything.
+    canvas["children"] = [c for c in canvas["children"] if c.get("name") != "ResetDialogue"]
+    names = [c.get("name") for c in canvas["children"]]
+    canvas["children"].insert(names.index("ExitDialogue"), dialogue)
     button = find_child(scene, "Canvas/Buttons/ResetBtn")
     [c for c in button["components"] if c["type"] == "Button"][0]["onClick"] = [
         {"target": dialogue_path, "component": "MenuPanel", "operation": "Open"}]

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "ads/ad_manager.h"
+#include "engine/render/ui_draw_list.h"
 #include "menus/krt_main_menu.h"
 #include "menus/krt_splash_screen.h"
 #include "menus/menu_fixture.h"
@@ -184,6 +185,23 @@ TEST_F(MainMenuTest, ResetAsksFirstAndCancelLeavesTheSaveFileAsItWas) {
   ASSERT_TRUE(Click("Canvas/ResetDialogue/ResetBtn"));
   EXPECT_EQ(SaveData::Instance->Level, SaveData().Level);
   EXPECT_NE(ReadFile(KRT_SaveLoad::GetSavePath()), before);
+}
+
+TEST_F(MainMenuTest, TheBackKeysExitDialogueLiesOverTheResetQuestion) {
+  engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+  Enter("MainMenu");
+  ASSERT_TRUE(Click("Canvas/Buttons/ResetBtn"));
+  engine::Input::SetKey(engine::KeyCode::Escape, true);
+  Frames(1);
+  engine::Input::SetKey(engine::KeyCode::Escape, false);
+  ASSERT_TRUE(Shown("Canvas/ExitDialogue"));
+  engine::UiDrawList list;
+  engine::BuildUiDrawList(runtime(), {1280, 720}, {}, list);
+  for (const char* path : {"Canvas/ExitDialogue/YesBtn", "Canvas/ExitDialogue/NoBtn"}) {
+    SCOPED_TRACE(path);
+    const engine::UiRect r = engine::LayoutRect(*Object(path), {1280, 720});
+    EXPECT_EQ(engine::ButtonAt(list, {r.x + r.width / 2, r.y + r.height / 2}), Get<engine::Button>(path));
+  }
 }
 
 TEST_F(MainMenuTest, LinksOpenTheConfiguredAddresses) {
