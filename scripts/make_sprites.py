@@ -2,8 +2,8 @@
 """Writes the game's small pictures to assets/sprites/NAME.png (RGBA, 64 x 64).
 
 They are white glyphs on a clear ground, so the image that shows one tints it: the minimap's
-pick-up and drop-off markers take their item's colour, the failure panel's crash sign and the
-store's item pictures stay white. Drawn here from circles and polygons with 4 x 4 supersampling, so nothing is downloaded
+pick-up and drop-off markers take their item's colour, the win panel's spinner needle its own,
+the failure panel's crash sign and the store's item pictures stay white. Drawn here from circles and polygons with 4 x 4 supersampling, so nothing is downloaded
 and the same script always writes the same bytes. Python's standard library only.
 
     scripts/make_sprites.py            write the pictures
@@ -93,6 +93,12 @@ def cash():
             box(0.87, 0.24, 0.94, 0.76), circle(0.5, 0.5, 0.14)]
 
 
+def spinner_needle():
+    """A needle from the centre (its pivot, a hub) up to near the top edge: the picture turns
+    about its centre, so the tip points where the needle's detector reads."""
+    return [polygon([(0.5, 0.06), (0.56, 0.5), (0.5, 0.58), (0.44, 0.5)]), circle(0.5, 0.5, 0.08)]
+
+
 PICTURES = {
     "icon_pickupzone.png": pickup_zone,
     "icon_dropoffzone.png": dropoff_zone,
@@ -101,6 +107,7 @@ PICTURES = {
     "store_paint.png": paint,
     "store_horn.png": horn,
     "store_cash.png": cash,
+    "spinner_needle.png": spinner_needle,
 }
 
 

@@ -11,6 +11,8 @@ It owns, and rewrites, only these parts; everything else in the files stays as i
   CarSelection.json: the root objects "Garage" (names and models of the cars) and "Stage"
     (floor, turntable and camera), the selection's "Players" and "Cars";
   Showroom.json: the root object "Templates", the showroom's "spawnableVehicles".
+  MainMenu.json: the reset confirmation ("Canvas/ResetDialogue") and what the reset button
+    opens.
 
   gen_scenes.py            rewrite the scenes (the same inputs give the same bytes)
   gen_scenes.py --check    exit 1, naming the scene, when a committed scene differs
@@ -549,6 +551,54 @@ def showroom(scene, vehicles):
                                       "children": [vehicle_template(v, False, showroom=True) for v in vehicles]})
 
 
+# The progress reset asks first: one tap on the menu must not wipe the levels.
+RESET_QUESTION = "Reset your level progress? The levels you opened lock again; your cash and cars stay."
+MENU_BUTTON_COLOR = [0.2, 0.4, 0.7, 1]
+
+
+def dialogue_button(name, anchor, text, color, on_click):
+    return {"name": name, "components": [
+        {"type": "RectLayout", "anchor": anchor, "size": [220, 64]},
+        {"type": "Image", "color": color},
+        {"type": "Text", "text": text, "fontSize": 24},
+        {"type": "Button", "onClick": on_click}]}
+
+
+def find_child(scene, path):
+    entries, found = scene["objects"], None
+    for name in path.split("/"):
+        match = [e for e in entries if e.get("name") == name]
+        if not match:
+            raise SystemExit(f"gen_scenes: no \"{path}\" in the scene")
+        found = match[0]
+        entries = found.get("children", [])
+    return found
+
+
+def main_menu(scene):
+    dialogue_path = "Canvas/ResetDialogue"
+    close = {"target": dialogue_path, "component": "MenuPanel", "operation": "Close"}
+    dialogue = {"name": "ResetDialogue", "active": False, "components": [
+        {"type": "RectLayout", "anchor": [0.5, 0.5], "size": [700, 360]},
+        {"type": "Image", "color": [0.1, 0.12, 0.16, 1], "modal": True},
+        {"type": "MenuPanel"}],
+        "children": [
+            {"name": "Text", "components": [
+                {"type": "RectLayout", "anchor": [0.5, 0.65], "size": [600, 140]},
+                {"type": "Text", "text": RESET_QUESTION, "fontSize": 28}]},
+            dialogue_button("ResetBtn", [0.3, 0.2], "Reset", [0.6, 0.2, 0.2, 1],
+                            [{"target": "Menu", "component": "KRT_MainMenu", "operation": "ResetSaveData"}, close]),
+            dialogue_button("CancelBtn", [0.7, 0.2], "Cancel", MENU_BUTTON_COLOR, [close])]}
+    canvas = find_child(scene, "Canvas")
+    # Drawn over the menu, under the exit dialogue that the back key opens over anything.
+    canvas["children"] = [c for c in canvas["children"] if c.get("name") != "ResetDialogue"]
+    names = [c.get("name") for c in canvas["children"]]
+    canvas["children"].insert(names.index("ExitDialogue"), dialogue)
+    button = find_child(scene, "Canvas/Buttons/ResetBtn")
+    [c for c in button["components"] if c["type"] == "Button"][0]["onClick"] = [
+        {"target": dialogue_path, "component": "MenuPanel", "operation": "Open"}]
+
+
 def render(scene):
     # The layout every scene file of the project uses, so untouched parts keep their bytes.
     return json.dumps(scene, indent=1, ensure_ascii=False) + "\n"
@@ -570,6 +620,7 @@ def main():
         "GamePlayNight": lambda s: gameplay(s, levels.NIGHT, vehicles, city, lot, True),
         "CarSelection": lambda s: car_selection(s, vehicles),
         "Showroom": lambda s: showroom(s, vehicles),
+        "MainMenu": main_menu,
     }
     stale = []
     for name, job in jobs.items():

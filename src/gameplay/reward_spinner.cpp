@@ -68,7 +68,8 @@ void RewardDetect::OnTriggerEnter2D(engine::Collider2D& other) {
     if (!other.gameObject().CompareTag(box.tag)) continue;
     const int32_t amount = Amount(reward, box.factor);
     engine::log::Info(box.logPrefix + std::to_string(amount));
-    cash::Add(amount);
+    const int32_t balance = cash::Add(amount);
+    if (engine::Text* shown = CashText.get()) shown->text = std::to_string(balance);
     engine::SetActive(textpanel, true);
     if (engine::Text* text = Rewardtext.get()) text->text = box.announcement;
     return;
@@ -84,5 +85,6 @@ void RegisterRewardSpinnerTypes() {
   engine::RegisterComponent<RewardDetect>("RewardDetect")
       .Field("reward", &RewardDetect::reward)
       .Field("textpanel", &RewardDetect::textpanel)
-      .Field("Rewardtext", &RewardDetect::Rewardtext);
+      .Field("Rewardtext", &RewardDetect::Rewardtext)
+      .Field("CashText", &RewardDetect::CashText);
 }

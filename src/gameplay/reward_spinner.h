@@ -35,6 +35,9 @@ class RewardDetect : public engine::Behaviour {
   int32_t reward = 100;
   engine::Ref<engine::GameObject> textpanel;
   engine::Ref<engine::Text> Rewardtext;
+  // The balance on screen (the level's cash figure), if set: it shows the stored cash after
+  // an award instead of the figure from before the spin.
+  engine::Ref<engine::Text> CashText;
 
   void OnTriggerEnter2D(engine::Collider2D& other) override;
 };

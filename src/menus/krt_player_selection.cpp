@@ -2,6 +2,8 @@
 
 #include <spdlog/fmt/fmt.h>
 
+#include <algorithm>
+
 #include "ads/ad_requests.h"
 #include "menus/menu_flow.h"
 #include "platform/audio.h"
@@ -51,6 +53,7 @@ void KRT_PlayerSelection::ShowPlayButton(bool playable) {
 }
 
 void KRT_PlayerSelection::Update() {
+  ShowLoadingProgress();
   if (current < 0 || current >= static_cast<int32_t>(Players.size())) return;
   const PlayerAttributes* vehicle = &Players[static_cast<size_t>(current)];
   if (vehicle_purchase::IsUnlocked(vehicle->Name)) ShowPlayButton(true);
@@ -113,10 +116,18 @@ void KRT_PlayerSelection::Buy() {
   engine::SetActive(Selection_UI.PurchasePanel, true);
 }
 
+void KRT_PlayerSelection::ShowLoadingProgress() {
+  engine::Slider* bar = Selection_UI.FillBar.get();
+  if (loadingSince_ < 0 || !bar) return;
+  const float share = std::clamp((engine::Time::time() - loadingSince_) / kPlayDelay, 0.0f, 1.0f);
+  bar->set_value(bar->minValue + share * (bar->maxValue - bar->minValue));
+}
+
 void KRT_PlayerSelection::PlayLevel() {
   GameManager::Instance().CurrentPlayer = current;
   SelectVehicle();
   engine::SetActive(Selection_UI.LoadingScreen, true);
+  loadingSince_ = engine::Time::time();
   StartSequence(LevelStart());
 }
 

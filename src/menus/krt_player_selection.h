@@ -69,4 +69,7 @@ class KRT_PlayerSelection : public engine::Behaviour {
   // The shown vehicle; none (reported) when the list is empty.
   PlayerAttributes* Shown();
   void ShowPlayButton(bool playable);
+  // The loading bar shows how much of the wait before the level has passed.
+  void ShowLoadingProgress();
+  float loadingSince_ = -1;  // scaled time the wait began; negative: not loading
 };

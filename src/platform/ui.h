@@ -38,6 +38,9 @@ class Image : public Behaviour {
   // A dialogue's picture: while it shows, the pointer reaches only what is drawn over it (its
   // own controls, the ads); the screen around it is dimmed and presses nothing.
   bool modal = false;
+  // A dial's needle: the picture turns about its centre with the object's rotation about Z.
+  // Its square rectangle is wider than what it draws, so it never catches the pointer.
+  bool turnsWithObject = false;
   float fillAmount() const { return fillAmount_; }
   void set_fillAmount(float amount);  // clamped to 0..1
 

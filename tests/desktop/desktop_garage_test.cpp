@@ -1,5 +1,6 @@
 // The garage as a player sees it: the selected car stands between the arrows in its own
-// paint, the arrows change which car stands there, and the turntable turns it.
+// paint, the arrows change which car stands there, and the turntable turns it; the showroom
+// shows its car between its arrows too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,9 +24,9 @@ struct Area {
   int x, y, w, h;
 };
 
-Area StageArea() {
-  const auto prev = desktop_test::WidgetOf("CarSelection", "Canvas/PrevBtn", kWidth, kHeight).rect;
-  const auto next = desktop_test::WidgetOf("CarSelection", "Canvas/NextBtn", kWidth, kHeight).rect;
+Area StageArea(const char* scene = "CarSelection") {
+  const auto prev = desktop_test::WidgetOf(scene, "Canvas/PrevBtn", kWidth, kHeight).rect;
+  const auto next = desktop_test::WidgetOf(scene, "Canvas/NextBtn", kWidth, kHeight).rect;
   const int left = static_cast<int>(prev.x + prev.width);
   const int top = static_cast<int>(next.y - next.height / 2);
   return {left, top, static_cast<int>(next.x) - left, static_cast<int>(next.height * 2)};
@@ -95,6 +96,16 @@ TEST_F(DesktopGarage, TheTurntableTurnsTheCarSlowly) {
   EXPECT_LT(share, 0.6f);
   // Still the sedan, still in view.
   EXPECT_GT(Share(later.shot, stage, Silver), 0.04f);
+}
+
+// The showroom's first car, the sedan, fills a good part of the space between the arrows, not
+// a corner low down by the select button.
+TEST_F(DesktopGarage, TheShowroomsCarStandsBetweenItsArrows) {
+  const Area stage = StageArea("Showroom");
+  ASSERT_GT(stage.w, 50);
+  const auto shot = run_.Run("Showroom", "wait 1\n", 0.8);
+  ASSERT_EQ(shot.status, 0) << shot.out;
+  EXPECT_GT(Share(shot.shot, stage, Silver), 0.04f);
 }
 
 }  // namespace

@@ -121,22 +121,16 @@ TEST_F(DesktopPanels, TheMinimapDrawsTheCitysRoadsInsideItsRectangle) {
 }
 
 // A copy of the assets (links to the real folders) whose scenes are one test scene.
-class PlaceholderAssets {
+class OneSceneAssets {
  public:
-  explicit PlaceholderAssets(const std::filesystem::path& root) : root_(root / "assets") {
+  OneSceneAssets(const std::filesystem::path& root, const std::string& scene, const std::string& text)
+      : root_(root / "assets") {
     namespace fs = std::filesystem;
     fs::create_directories(root_ / "scenes");
     for (const auto& entry : fs::directory_iterator(engine::Paths::AssetsDir())) {
       if (entry.path().filename() != "scenes") fs::create_symlink(fs::absolute(entry.path()), root_ / entry.path().filename());
     }
-    std::ofstream(root_ / "scenes" / "Placeholders.json") << R"({"objects": [
-      {"name": "MainCamera", "position": [0, 1, -6]},
-      {"name": "Teapot", "position": [-1.6, 1, 0], "scale": [2, 2, 2],
-       "components": [{"type": "MeshRenderer", "mesh": "teapot"}]},
-      {"name": "Canvas", "components": [{"type": "RectLayout", "anchor": [0.5, 0.5], "size": [1280, 720]}],
-       "children": [{"name": "Picture", "components": [
-         {"type": "RectLayout", "anchor": [0.75, 0.5], "size": [240, 240]},
-         {"type": "Image", "sprite": "ui/no-such-picture.png"}]}]}]})";
+    std::ofstream(root_ / "scenes" / (scene + ".json")) << text;
   }
   std::string env() const { return "CURBSIDE_ASSETS='" + root_.string() + "'"; }
 
@@ -144,8 +138,17 @@ class PlaceholderAssets {
   std::filesystem::path root_;
 };
 
+constexpr const char* kPlaceholders = R"({"objects": [
+      {"name": "MainCamera", "position": [0, 1, -6]},
+      {"name": "Teapot", "position": [-1.6, 1, 0], "scale": [2, 2, 2],
+       "components": [{"type": "MeshRenderer", "mesh": "teapot"}]},
+      {"name": "Canvas", "components": [{"type": "RectLayout", "anchor": [0.5, 0.5], "size": [1280, 720]}],
+       "children": [{"name": "Picture", "components": [
+         {"type": "RectLayout", "anchor": [0.75, 0.5], "size": [240, 240]},
+         {"type": "Image", "sprite": "ui/no-such-picture.png"}]}]}]})";
+
 TEST_F(DesktopPanels, AMissingMeshAndPictureAreLoggedOnceAndDrawnAsPlaceholders) {
-  const PlaceholderAssets assets(run_.folder());
+  const OneSceneAssets assets(run_.folder(), "Placeholders", kPlaceholders);
   const auto result = run_.Run("Placeholders", "wait 0.5\n", 0.4, kWidth, kHeight, assets.env());
   ASSERT_EQ(result.status, 0) << result.out;
   EXPECT_EQ(Count(result.out, "mesh \"teapot\""), 1u) << result.out;
@@ -153,6 +156,26 @@ TEST_F(DesktopPanels, AMissingMeshAndPictureAreLoggedOnceAndDrawnAsPlaceholders)
   // The mesh on the left of the view, the picture at three quarters across.
   EXPECT_GT(ShareMagenta(result.shot, kWidth / 4 - 20, kHeight / 2 - 20, 40, 40), 0.5f);
   EXPECT_GT(ShareMagenta(result.shot, kWidth * 3 / 4 - 50, kHeight / 2 - 50, 100, 100), 0.25f);
+}
+
+// A dial's needle turned a quarter anticlockwise: the bar it is drawn as stands upright, its
+// tip (the picture's top) to the left; square to the screen it would lie across.
+TEST_F(DesktopPanels, APictureThatTurnsWithItsObjectIsDrawnTurned) {
+  const OneSceneAssets assets(run_.folder(), "Dial", R"({"objects": [
+      {"name": "MainCamera", "position": [0, 1, -6]},
+      {"name": "Canvas", "components": [{"type": "RectLayout", "anchor": [0.5, 0.5], "size": [1280, 720]}],
+       "children": [{"name": "Needle", "rotation": [0, 0, 90], "components": [
+         {"type": "RectLayout", "anchor": [0.5, 0.5], "size": [400, 400]},
+         {"type": "Image", "sprite": "spinner_needle", "color": [1, 1, 1, 1], "turnsWithObject": true}]}]}]})");
+  const auto result = run_.Run("Dial", "wait 0.5\n", 0.4, kWidth, kHeight, assets.env());
+  ASSERT_EQ(result.status, 0) << result.out;
+  // 400 units are 200 pixels here: the needle reaches about 88 pixels from the centre, 13 wide at 40.
+  const int cx = kWidth / 2;
+  const int cy = kHeight / 2;
+  auto white = [&](int x, int y) { return result.shot.ShareBrighterThan(x - 2, y - 2, 4, 4, 0.9f); };
+  EXPECT_GT(white(cx - 40, cy), 0.5f) << "the tip points left";
+  EXPECT_LT(white(cx, cy - 40), 0.1f) << "not up, as it would unturned";
+  EXPECT_LT(white(cx + 40, cy), 0.1f);
 }
 
 }  // namespace

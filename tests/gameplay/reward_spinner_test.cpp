@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
+#include "engine/core/runtime.h"
+#include "engine/render/ui_draw_list.h"
 #include "gameplay/gameplay_scene_fixture.h"
 #include "gameplay/reward_spinner.h"
+#include "platform/paths.h"
 #include "platform/physics2d.h"
 #include "platform/random.h"
 #include "platform/transform.h"
@@ -118,6 +123,41 @@ TEST_F(RewardSpinnerTest, ASpinDuringASpinReplacesItAndPaysOnce) {
   Seconds(1.2f);
   const int factors[] = {2, 4, 6, 8, 10};
   EXPECT_EQ(pref_keys::Cash.Get(), 100 * factors[BoxAt(spinner_->rot) - 1]);
+}
+
+TEST_F(RewardSpinnerTest, TheShownCashFollowsTheStoredCashAfterTheSpin) {
+  // The level's cash figure as the completion cash leaves it, and then the spin's award.
+  pref_keys::Cash.Set(150);
+  engine::Text* shown = Find("Canvas/Cash")->GetComponent<engine::Text>();
+  ASSERT_NE(shown, nullptr);
+  shown->text = "150";
+  ASSERT_EQ(detect_->CashText.get(), shown);
+  RestAt(-352);  // Box4
+  EXPECT_EQ(pref_keys::Cash.Get(), 150 + 800) << "the stored cash gains the award only";
+  EXPECT_EQ(shown->text, "950");
+  RestAt(-250);  // Box1
+  EXPECT_EQ(shown->text, "1150");
+}
+
+// The needle is drawn: a picture that exists, turning with the needle.
+TEST_F(RewardSpinnerTest, TheNeedleHasAPictureThatTurnsWithIt) {
+  const auto* picture = spinner_->needle->GetComponent<engine::Image>();
+  ASSERT_NE(picture, nullptr);
+  ASSERT_FALSE(picture->sprite.name.empty());
+  EXPECT_TRUE(std::filesystem::exists(engine::Paths::AssetsDir() + "/sprites/" + picture->sprite.name + ".png"))
+      << picture->sprite.name;
+  EXPECT_TRUE(picture->turnsWithObject);
+  EXPECT_GT(picture->color.a, 0);
+  for (const float rot : {-250.0f, -352.0f}) {
+    SCOPED_TRACE(rot);
+    RestAt(rot);
+    engine::UiDrawList list;
+    engine::BuildUiDrawList(engine::Runtime::Get(), {1280, 720}, {}, list);
+    const auto item = std::find_if(list.items.begin(), list.items.end(),
+                                   [&](const engine::UiItem& i) { return i.sprite == picture->sprite.name; });
+    ASSERT_NE(item, list.items.end()) << "the needle is in the frame's UI";
+    EXPECT_NEAR(std::remainder(item->angle - rot, 360.0f), 0, 0.01f);
+  }
 }
 
 TEST_F(RewardSpinnerTest, NoNeedleIsReportedAndNothingSpins) {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "ads/ad_manager.h"
+#include "engine/render/ui_draw_list.h"
 #include "menus/krt_main_menu.h"
 #include "menus/krt_splash_screen.h"
 #include "menus/menu_fixture.h"
@@ -132,6 +133,8 @@ TEST_F(MainMenuTest, ResetRebuildsTheSaveFileAndKeepsCashBoughtVehiclesAndRemove
   pref_keys::DayNight.Set(2);
 
   ASSERT_TRUE(Click("Canvas/Buttons/ResetBtn"));
+  ASSERT_TRUE(Click("Canvas/ResetDialogue/ResetBtn"));
+  EXPECT_FALSE(Shown("Canvas/ResetDialogue"));
   ASSERT_TRUE(SaveData::Instance);
   const SaveData fresh;
   EXPECT_EQ(SaveData::Instance->Level, fresh.Level);
@@ -149,6 +152,56 @@ TEST_F(MainMenuTest, ResetRebuildsTheSaveFileAndKeepsCashBoughtVehiclesAndRemove
   EXPECT_TRUE(GameManager::Instance().Initialized);
   Frames(1);
   EXPECT_EQ(ActiveScene(), "MainMenu");
+}
+
+TEST_F(MainMenuTest, ResetAsksFirstAndCancelLeavesTheSaveFileAsItWas) {
+  Enter("MainMenu");
+  EXPECT_FALSE(Shown("Canvas/ResetDialogue"));
+  SaveData::Instance->Level = 9;
+  SaveData::Instance->Level3 = 20;
+  KRT_SaveLoad::SaveProgress();
+  const std::string before = ReadFile(KRT_SaveLoad::GetSavePath());
+  ASSERT_FALSE(before.empty());
+
+  // The menu button only asks; the question covers the menu and takes its presses.
+  ASSERT_TRUE(Click("Canvas/Buttons/ResetBtn"));
+  ASSERT_TRUE(Shown("Canvas/ResetDialogue"));
+  const auto* panel = Get<engine::Image>("Canvas/ResetDialogue");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->modal);
+  Frames(2);
+  EXPECT_EQ(SaveData::Instance->Level, 9);
+  EXPECT_EQ(ReadFile(KRT_SaveLoad::GetSavePath()), before);
+
+  ASSERT_TRUE(Click("Canvas/ResetDialogue/CancelBtn"));
+  EXPECT_FALSE(Shown("Canvas/ResetDialogue"));
+  Frames(2);
+  EXPECT_EQ(SaveData::Instance->Level, 9);
+  EXPECT_EQ(SaveData::Instance->Level3, 20);
+  EXPECT_EQ(ReadFile(KRT_SaveLoad::GetSavePath()), before);
+
+  // Asked again, the confirm resets.
+  ASSERT_TRUE(Click("Canvas/Buttons/ResetBtn"));
+  ASSERT_TRUE(Click("Canvas/ResetDialogue/ResetBtn"));
+  EXPECT_EQ(SaveData::Instance->Level, SaveData().Level);
+  EXPECT_NE(ReadFile(KRT_SaveLoad::GetSavePath()), before);
+}
+
+TEST_F(MainMenuTest, TheBackKeysExitDialogueLiesOverTheResetQuestion) {
+  engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+  Enter("MainMenu");
+  ASSERT_TRUE(Click("Canvas/Buttons/ResetBtn"));
+  engine::Input::SetKey(engine::KeyCode::Escape, true);
+  Frames(1);
+  engine::Input::SetKey(engine::KeyCode::Escape, false);
+  ASSERT_TRUE(Shown("Canvas/ExitDialogue"));
+  engine::UiDrawList list;
+  engine::BuildUiDrawList(runtime(), {1280, 720}, {}, list);
+  for (const char* path : {"Canvas/ExitDialogue/YesBtn", "Canvas/ExitDialogue/NoBtn"}) {
+    SCOPED_TRACE(path);
+    const engine::UiRect r = engine::LayoutRect(*Object(path), {1280, 720});
+    EXPECT_EQ(engine::ButtonAt(list, {r.x + r.width / 2, r.y + r.height / 2}), Get<engine::Button>(path));
+  }
 }
 
 TEST_F(MainMenuTest, LinksOpenTheConfiguredAddresses) {

@@ -144,8 +144,15 @@ TEST_F(PlayerSelectionTest, PlayingTheThirdVehicleStoresItsIndexAndLoadsAfterFou
   EXPECT_EQ(pref_keys::SelectedIndex.Get(), 2);
   EXPECT_EQ(GameManager::Instance().CurrentPlayer, 2);
   EXPECT_TRUE(Shown(Selection().Selection_UI.LoadingScreen));
-  Seconds(3.9f);
+  // The loading bar fills over the wait, so the screen does not look stuck.
+  const engine::Slider* bar = Selection().Selection_UI.FillBar.get();
+  ASSERT_NE(bar, nullptr);
+  Seconds(2);
+  EXPECT_NEAR(bar->value(), 0.5f, 0.05f);
+  Seconds(1.9f);
   EXPECT_EQ(ActiveScene(), "CarSelection");
+  EXPECT_GT(bar->value(), 0.9f);
+  EXPECT_LE(bar->value(), 1);
   Seconds(0.2f);
   EXPECT_EQ(ActiveScene(), next);
 }

@@ -87,6 +87,7 @@ void RegisterUiTypes() {
       .Field("sprite", &Image::sprite)
       .Field("color", &Image::color)
       .Field("modal", &Image::modal)
+      .Field("turnsWithObject", &Image::turnsWithObject)
       .Field("fillAmount", &Image::fillAmount_);
   RegisterComponent<Slider>("Slider")
       .Field("minValue", &Slider::minValue)

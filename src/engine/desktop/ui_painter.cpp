@@ -1,6 +1,7 @@
 #include "engine/desktop/ui_painter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <imgui.h>
 #include <spdlog/fmt/fmt.h>
@@ -20,6 +21,27 @@ ImU32 ToImColor(const Color& c) {
 }
 
 Color Scale(const Color& c, float factor) { return {c.r * factor, c.g * factor, c.b * factor, c.a}; }
+
+// A turned picture (a dial's needle): its four corners turned about its centre, drawn whole.
+void PaintTurned(const UiItem& item, const Color& color, ImDrawList& draw, TextureCache& textures) {
+  const float radians = item.angle * 3.14159265f / 180.0f;
+  const float c = std::cos(radians);
+  const float s = std::sin(radians);
+  const ImVec2 centre(item.rect.x + item.rect.width / 2, item.rect.y + item.rect.height / 2);
+  // Offsets with y up, turned anticlockwise, then back to the screen's y down.
+  auto corner = [&](float dx, float dy) { return ImVec2(centre.x + dx * c - dy * s, centre.y - (dx * s + dy * c)); };
+  const float hx = item.rect.width / 2;
+  const float hy = item.rect.height / 2;
+  const ImVec2 topLeft = corner(-hx, hy), topRight = corner(hx, hy), bottomRight = corner(hx, -hy),
+               bottomLeft = corner(-hx, -hy);
+  if (item.sprite.empty()) {
+    draw.AddQuadFilled(topLeft, topRight, bottomRight, bottomLeft, ToImColor(color));
+    return;
+  }
+  const auto texture = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(textures.Get(item.sprite)));
+  draw.AddImageQuad(texture, topLeft, topRight, bottomRight, bottomLeft, ImVec2(0, 0), ImVec2(1, 0), ImVec2(1, 1),
+                    ImVec2(0, 1), ToImColor(color));
+}
 
 }  // namespace
 
@@ -68,7 +90,9 @@ void UiPainter::Paint(const UiDrawList& list, ImDrawList& draw, float pointsPerP
         const float fill = std::clamp(item.fill, 0.0f, 1.0f);
         const ImVec2 fillMax(min.x + (max.x - min.x) * fill, max.y);
         const float corner = item.button != ButtonState::None ? rounding : 0;
-        if (item.sprite.empty()) {
+        if (item.angle != 0) {
+          PaintTurned(item, color, draw, textures_);
+        } else if (item.sprite.empty()) {
           draw.AddRectFilled(min, fillMax, ToImColor(color), fill < 1 ? 0 : corner);
         } else {
           const auto texture = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(textures_.Get(item.sprite)));

@@ -54,9 +54,10 @@ class Builder {
       item.sprite = image->sprite.name;
       item.owner = owner;
       // A picture with no layout of its own fills its parent; it covers, but only a button
-      // or a picture placed on purpose catches the pointer.
-      item.blocksPointer = laidOut || button;
+      // or a picture placed on purpose catches the pointer (a turning needle does not).
+      item.blocksPointer = (laidOut && !image->turnsWithObject) || button;
       item.modal = image->modal;
+      if (image->turnsWithObject) item.angle = object.transform().eulerAngles().z;
       if (button) item.button = button->interactable ? ButtonState::Normal : ButtonState::Disabled;
       out_.items.push_back(std::move(item));
     } else if (button) {

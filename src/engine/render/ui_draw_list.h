@@ -40,6 +40,7 @@ struct UiItem {
   Ref<Button> owner;          // the button this item belongs to, if any
   bool blocksPointer = false;  // images catch the pointer, texts do not
   bool modal = false;          // images: catches the pointer over the whole screen
+  float angle = 0;             // images: degrees anticlockwise on screen about the rectangle's centre
 };
 
 struct UiPointer {

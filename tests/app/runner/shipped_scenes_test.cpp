@@ -420,6 +420,49 @@ TEST_F(ShippedScenesTest, CashNearTheLimitStaysAtTheLimitAfterAWin) {
   EXPECT_EQ(cash, 2147483647);
 }
 
+// The win panel's spinner, as a player taps it by day and by night: its needle is drawn, and
+// the cash figure on screen ends at the stored cash, the spin's award included.
+TEST_F(ShippedScenesTest, TheWinPanelsSpinShowsItsNeedleAndTheCashOnScreenFollowsTheAward) {
+  for (const char* scene : {"GamePlay", "GamePlayNight"}) {
+    SCOPED_TRACE(scene);
+    options_.scene = scene;
+    game::ResetForNewRun();
+    GameManager::Instance().CurrentLevel = 16;
+    runner::Session session(options_, out_, err_);
+    ASSERT_TRUE(session.Start());
+    ASSERT_EQ(RunScript(session, "frames 2\ntask\ntask\nwait 4\n"), runner::ExitCode::Ok) << err_.str();
+    ASSERT_TRUE(Shown("Canvas/LevelComplete"));
+    const engine::Text* cash = engine::GameObject::Find("Canvas/Cash")->GetComponent<engine::Text>();
+    ASSERT_NE(cash, nullptr);
+    const int32_t beforeSpin = engine::Prefs::GetInt("Cash");
+    EXPECT_EQ(cash->text, std::to_string(beforeSpin)) << "the completion cash is shown";
+
+    ASSERT_EQ(RunScript(session, TapOn("Canvas/LevelComplete/Spinner/SpinBtn") + "wait 3\n"), runner::ExitCode::Ok);
+    const int32_t stored = engine::Prefs::GetInt("Cash");
+    EXPECT_GE(stored, beforeSpin + 200) << "the spin paid";
+    EXPECT_EQ(cash->text, std::to_string(stored));
+    engine::UiDrawList list;
+    engine::BuildUiDrawList(session.runtime(), {1280, 720}, {}, list);
+    EXPECT_TRUE(std::any_of(list.items.begin(), list.items.end(), [](const engine::UiItem& i) {
+      return i.sprite == "spinner_needle" && i.color.a > 0 && i.rect.width > 0;
+    })) << "the needle is drawn";
+    // It turns about the hub the boxes are laid out around, so where it points on screen is
+    // the box its detector reads: each box's offset from the needle's centre on screen is its
+    // offset from the needle in the spinner's own plane.
+    const engine::GameObject* needle = engine::GameObject::Find("Canvas/LevelComplete/Spinner/Needle");
+    const engine::UiRect hub = engine::LayoutRect(*needle, {1280, 720});
+    for (const char* name : {"Box1", "Box2", "Box3", "Box4", "Box5"}) {
+      SCOPED_TRACE(name);
+      const engine::GameObject* box = engine::GameObject::Find((std::string("Canvas/LevelComplete/Spinner/") + name).c_str());
+      ASSERT_NE(box, nullptr);
+      const engine::UiRect at = engine::LayoutRect(*box, {1280, 720});
+      const engine::Vec3 offset = box->transform().localPosition() - needle->transform().localPosition();
+      EXPECT_NEAR(at.x + at.width / 2 - (hub.x + hub.width / 2), offset.x, 0.5f);
+      EXPECT_NEAR((hub.y + hub.height / 2) - (at.y + at.height / 2), offset.y, 0.5f);
+    }
+  }
+}
+
 TEST_F(ShippedScenesTest, ALevelWithoutUsableDataReturnsToTheLevelSelection) {
   struct Case {
     const char* scene;

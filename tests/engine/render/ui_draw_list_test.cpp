@@ -5,6 +5,7 @@
 #include "engine/core/scene_io.h"
 #include "engine/render/ui_draw_list.h"
 #include "engine/render/ui_pointer_router.h"
+#include "platform/transform.h"
 #include "platform/ui.h"
 #include "support/engine_fixture.h"
 
@@ -89,6 +90,29 @@ TEST_F(UiLayoutTest, RectanglesScaleWithTheScreensHeightAndStayCentred) {
     EXPECT_LE(corner.x + corner.width, narrow.x) << narrow.x;
     EXPECT_GE(corner.y, 0) << narrow.x;
   }
+}
+
+TEST_F(UiLayoutTest, OnlyAPictureThatTurnsWithItsObjectCarriesItsAngle) {
+  engine::GameObject* panel = engine::scene_io::FindByPath(runtime(), "Canvas/Panel", true);
+  engine::GameObject* ok = engine::scene_io::FindByPath(runtime(), "Canvas/Panel/Ok", true);
+  panel->transform().set_eulerAngles({0, 0, 30});
+  ok->transform().set_localEulerAngles({0, 0, 40});
+  auto angleOf = [this](engine::GameObject* object) {
+    for (const auto& item : List({1280, 720}).items) {
+      if (item.kind == engine::UiItem::Kind::Image && item.color == object->GetComponent<engine::Image>()->color &&
+          item.owner.get() == object->GetComponent<engine::Button>()) {
+        return item.angle;
+      }
+    }
+    return -1000.0f;
+  };
+  EXPECT_EQ(angleOf(ok), 0) << "an ordinary picture stays square to the screen";
+  ok->GetComponent<engine::Image>()->turnsWithObject = true;
+  EXPECT_NEAR(angleOf(ok), 70, 0.01f) << "its world rotation about Z, parents included";
+  EXPECT_EQ(engine::LayoutRect(*ok, {1280, 720}).width, 200) << "the rectangle itself does not change";
+  // A needle over a button leaves the button pressable: the square it turns in is mostly empty.
+  panel->GetComponent<engine::Image>()->turnsWithObject = true;
+  EXPECT_EQ(engine::ButtonAt(List({1280, 720}), {640, 360}), button("Canvas/Behind"));
 }
 
 TEST_F(UiLayoutTest, TheTopmostItemUnderThePointerDecides) {
