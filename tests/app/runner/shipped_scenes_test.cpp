@@ -293,6 +293,26 @@ TEST_F(ShippedScenesTest, TheExitDialogueOverThePausePanelAnswersTaps) {
   }
 }
 
+// The exit dialogue opens over the pause panel: smaller and see-through, it left the panel's
+// title showing above its own.
+TEST_F(ShippedScenesTest, TheExitDialogueHidesThePausePanelItOpensOver) {
+  for (const char* scene : {"GamePlay", "GamePlayNight"}) {
+    SCOPED_TRACE(scene);
+    ASSERT_EQ(Play(scene, 16, "frames 2\nclick Canvas/Pause\nclick Canvas/PauseMenu/Exit\nframes 1\n", [] {
+      ASSERT_TRUE(Shown("Canvas/PauseMenu"));
+      ASSERT_TRUE(Shown("Canvas/GameExit"));
+      const engine::GameObject* dialogue = engine::GameObject::Find("Canvas/GameExit");
+      const engine::UiRect over = engine::LayoutRect(*dialogue, {1280, 720});
+      const engine::UiRect under = engine::LayoutRect(*engine::GameObject::Find("Canvas/PauseMenu"), {1280, 720});
+      EXPECT_LE(over.x, under.x);
+      EXPECT_LE(over.y, under.y);
+      EXPECT_GE(over.x + over.width, under.x + under.width);
+      EXPECT_GE(over.y + over.height, under.y + under.height);
+      EXPECT_EQ(dialogue->GetComponent<engine::Image>()->color.a, 1.0f) << "nothing of the pause panel shows through";
+    }), runner::ExitCode::Ok) << err_.str();
+  }
+}
+
 TEST_F(ShippedScenesTest, BackgroundLevelLoadsEndWithTheSceneThatStartedThem) {
   // Back at once: the menu stays.
   ASSERT_EQ(Play("LevelSelectionNight", 1, "frames 1\nclick Canvas/NightLevels/1\nclick Canvas/BackBtn\nwait 3\n",
