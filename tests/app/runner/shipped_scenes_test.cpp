@@ -313,6 +313,24 @@ TEST_F(ShippedScenesTest, TheExitDialogueHidesThePausePanelItOpensOver) {
   }
 }
 
+// The lot's gate lies a few metres from its south edge: a car backed away from it drove off
+// the asphalt into the open field. The lot's wall stops it.
+TEST_F(ShippedScenesTest, ACarBackedAwayFromTheLotGateStaysOnTheLot) {
+  for (const char* scene : {"GamePlay", "GamePlayNight"}) {
+    SCOPED_TRACE(scene);
+    float rearmost = 0;
+    ASSERT_EQ(Play(scene, 16, "wait 2\ndrive -1 0\nwait 8\ndrive 0 0 1\nwait 1\n",
+                   [&] {
+                     const auto cars = engine::FindObjectsOfType<vehicles::VehicleControl>();
+                     ASSERT_EQ(cars.size(), 1u);
+                     rearmost = cars[0]->transform().position().z;
+                   }),
+              runner::ExitCode::Ok)
+        << err_.str();
+    EXPECT_GT(rearmost, -70.0f) << "the lot's south edge";
+  }
+}
+
 TEST_F(ShippedScenesTest, BackgroundLevelLoadsEndWithTheSceneThatStartedThem) {
   // Back at once: the menu stays.
   ASSERT_EQ(Play("LevelSelectionNight", 1, "frames 1\nclick Canvas/NightLevels/1\nclick Canvas/BackBtn\nwait 3\n",
