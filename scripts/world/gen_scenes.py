@@ -176,7 +176,8 @@ class LevelWriter:
                 trigger([r2(width * 0.5), 2, r2(length * 0.5)], [0, 1, 0]),
                 {"type": "Parking", "is_pick_point": role == "pick", "is_drop_point": role == "drop",
                  "tickSound": "parking_meter_tick"},
-                {"type": "ZoneMeterMarker", "bar": self.path(name, "MeterBar"), "length": r2(length)}]},
+                {"type": "ZoneMeterMarker", "bar": self.path(name, "MeterBar"), "beacon": self.path(name, "Beacon"),
+                 "length": r2(length)}]},
             {"name": "Mark", "tag": "FixParking", "position": [0, 0, r2(length * 0.5 - 0.5)], "components": [
                 trigger([r2(width - 0.6), 2, 0.6], [0, 1, 0]), {"type": "Parking"}]},
             mesh("Pad", "plane", [0, 0.03, 0], [r2(width), 1, r2(length)], color, glow),
@@ -364,13 +365,16 @@ class LevelWriter:
                         raise SystemExit(f"gen_scenes: level {self.n} picks up in bay {bay_id}, whose handle side "
                                          f"bay {other} holds a parked car: the customers cannot reach the car")
             if role == "pick":
-                # The valet's customers wait out of the car's way: beyond the stop line, or on
-                # the kerb side of a parallel spot, which is the car's right, its handle side.
-                lx, lz = (width * 0.5 + 1.5, 0) if style == "parallel" else (0, length * 0.5 + 1.5)
+                # The valet's customer waits out of the car's way on its right, the handle side:
+                # on the kerb side of a parallel spot, or beyond the stop line in line with the
+                # bay's edge, so that the walk back to the handle runs along the car's side. From
+                # straight ahead of the car it ran into the car's corner and was pushed about.
+                lx, lz = (width * 0.5 + 1.5, 0) if style == "parallel" else (width * 0.5 + 0.2, length * 0.5 + 1.5)
                 h = math.radians(bay["heading"])
                 rx = x + lx * math.cos(h) + lz * math.sin(h)
                 rz = z - lx * math.sin(h) + lz * math.cos(h)
-                self.registry["passengers"] = self.riders("Customers", (rx, rz, bay["heading"] + 90), 2, True)
+                # One customer: the instructions name one, and a two-door car takes no more.
+                self.registry["passengers"] = self.riders("Customers", (rx, rz, bay["heading"] + 90), 1, True)
                 text = f"Park {how} in bay {bay_id}: touch the white line and hold until the meter fills."
             else:
                 text = f"Now park {how} in bay {bay_id} and let your customer out."

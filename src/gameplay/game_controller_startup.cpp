@@ -65,6 +65,8 @@ void KRT_GameController::Start() {
     engine::SetActive(Game_Elements.CityEnv, false);
     Init();
     if (SelectionController* spawner = SelectionController::instance.get()) spawner->HandCameraToVehicle();
+  } else {
+    ShowCountdownToCome();
   }
   game.GameStatus.clear();
   engine::Time::set_timeScale(1);
@@ -73,6 +75,16 @@ void KRT_GameController::Start() {
   if (auto* analytics = GameAnalyticsInitializer::instance.get()) {
     analytics->StartLevel(game.CurrentLevel, pref_keys::DayNight.Get());
   }
+}
+
+void KRT_GameController::ShowCountdownToCome() {
+  const Level_Data* level = CurrentLevelData();
+  const bool timed = level && level->isTimeBased;
+  engine::SetActive(Game_Elements.Timer, timed);
+  engine::Text* text = Game_Elements.Timer_txt.get();
+  if (!timed || !text) return;
+  const int whole = LevelTimeInSeconds(*level);
+  text->text = fmt::format("{:02}:{:02}", whole / 60, whole % 60);
 }
 
 void KRT_GameController::Init() {

@@ -107,6 +107,9 @@ class KRT_GameController : public engine::Behaviour, public LevelCheckTarget {
   Level_Data* CurrentLevelData();
   // False, with an error naming the level, when the scene holds nothing playable for it.
   bool HasUsableLevelData();
+  // A city level waits for the player to get in: until then the timer shows the whole
+  // countdown to come (hidden for an untimed level), not the scene's placeholder.
+  void ShowCountdownToCome();
   void LoadNext(const char* sceneName);
   void LeavePause();
   // The level is over: the car's engine falls silent with the music, so the outcome panels

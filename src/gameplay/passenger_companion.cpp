@@ -66,6 +66,10 @@ void PassengerCompanion::ComponentsStatus(bool active) {
 void PassengerCompanion::OnTriggerStay(engine::Collider& other) {
   // A handle another passenger switched off earlier in this step is not free any more.
   if (!gameObject().CompareTag("Human") || !other.CompareTag("PassengerTrigger") || !other.enabled()) return;
+  // A rider sent to a handle boards there, not at one it brushes past on its way: that one is
+  // another rider's, who would be left standing at the kerb.
+  if (const auto* walker = GetComponent<Passenger>(); walker && walker->Target && walker->Target.get() != &other.transform())
+    return;
   vehicles::InputController* controls = vehicles::InputController::instance.get();
   if (controls && controls->getInVehicleUI) controls->getInVehicleUI->SetActive(true);
   if (auto* agent = GetComponent<engine::NavMeshAgent>()) agent->set_enabled(false);

@@ -27,6 +27,9 @@ void ZoneMeterMarker::LateUpdate() {
   } else if (carColliders_ > 0 && registry && registry->ParkingFill) {
     value = std::clamp(registry->ParkingFill->fillAmount(), 0.0f, 1.0f);
   }
+  if (engine::GameObject* pole = beacon.get()) {
+    if (auto* renderer = pole->GetComponent<engine::MeshRenderer>()) renderer->set_enabled(carColliders_ == 0);
+  }
   engine::GameObject* object = bar.get();
   if (!object || value == shown_) return;
   shown_ = value;
@@ -49,6 +52,7 @@ void ZoneMeterMarker::LateUpdate() {
 void RegisterZoneMeterMarkerType() {
   engine::RegisterComponent<ZoneMeterMarker>("ZoneMeterMarker")
       .Field("bar", &ZoneMeterMarker::bar)
+      .Field("beacon", &ZoneMeterMarker::beacon)
       .Field("length", &ZoneMeterMarker::length)
       .Field("emptyColor", &ZoneMeterMarker::emptyColor)
       .Field("fullColor", &ZoneMeterMarker::fullColor);

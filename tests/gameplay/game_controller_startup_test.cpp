@@ -30,6 +30,7 @@ TEST_F(ControllerStartupTest, CityLevelWaitsForInitThenKeepsOnlyItsOwnRoot) {
   EXPECT_EQ(c.Game_Elements.Mobilemessage->text, "");
   EXPECT_FLOAT_EQ(c.LevelTime, 0.0f);
   EXPECT_FALSE(c.IsInvoking("GameTimer"));
+  EXPECT_EQ(TimerText(c), "01:30") << "before the get-in, the countdown to come, not 00:00";
   EXPECT_TRUE(c.Levels[1].LevelObject) << "no root destroyed before Init";
   Seconds(2);
   EXPECT_FLOAT_EQ(c.LevelTime, 0.0f);

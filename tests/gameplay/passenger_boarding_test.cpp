@@ -189,6 +189,39 @@ TEST_F(BoardingTest, OnlyOneOfTwoPassengersAtOneHandleBoards) {
   EXPECT_NE(boarding->gettingOnCar, other->GetComponent<PassengerCompanion>()->gettingOnCar);
 }
 
+// Riders walk to their own handles past the others' triggers: one that boarded at the first
+// handle it brushed took another rider's seat, and that rider was left at the kerb.
+TEST_F(BoardingTest, ARiderSentToAHandleBoardsOnlyAtThatOne) {
+  engine::GameObject* other = engine::CreateGameObject("Handle2", &car->transform());
+  other->set_tag("PassengerTrigger");
+  Trigger(other, {1, 2, 0.8f});
+  struct Case {
+    const char* name;
+    engine::Transform* target;
+    bool boards;
+  };
+  const Case cases[] = {
+      {"sent to another handle", &other->transform(), false},
+      {"sent to this handle", handle, true},
+      {"sent to no handle: any free one", nullptr, true},
+  };
+  rider->AddComponent<engine::Rigidbody>()->set_isKinematic(true);
+  rider->AddComponent<engine::CapsuleCollider>()->radius = 0.3f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boarding->gettingOnCar = false;
+    boarding->passengerCarStatus = Status::Idle;
+    rider->transform().SetParent(nullptr, false);
+    rider->transform().set_position({1.5f, 0, 0.6f});
+    rider->GetComponent<engine::Collider>()->set_enabled(true);  // a boarding switched it off
+    rider->GetComponent<Passenger>()->Target = c.target;
+    handle->GetComponent<engine::Collider>()->set_enabled(true);
+    Steps(2);
+    EXPECT_EQ(boarding->gettingOnCar, c.boards);
+    EXPECT_EQ(handle->GetComponent<engine::Collider>()->enabled(), !c.boards) << "the handle stays free";
+  }
+}
+
 TEST_F(BoardingTest, AFullBoardingSeatsThePassengerAndReleasesTheCar) {
   auto* agent = rider->AddComponent<engine::NavMeshAgent>();
   rider->AddComponent<engine::Rigidbody>()->set_isKinematic(true);

@@ -1,5 +1,5 @@
 // The zone's own meter bar: it follows the HUD meter only in the zone that holds the car, and
-// a completed zone keeps it full after the meter empties.
+// a completed zone keeps it full after the meter empties; the zone's beacon makes way for the car.
 #include <gtest/gtest.h>
 
 #include "gameplay/zone_meter_marker.h"
@@ -35,7 +35,11 @@ TEST_F(ZoneMeterMarkerTest, TheBarGrowsFromTheEntryWithTheMeterOnlyInTheCarsZone
   EXPECT_EQ(here->shown(), 0.0f);
   EXPECT_FALSE(BarDrawn(here));
 
+  engine::GameObject* beacon = engine::CreateGameObject("Beacon", &here->transform());
+  beacon->AddComponent<engine::MeshRenderer>()->mesh = "cylinder";
+  here->beacon = beacon;
   Steps(100);
+  EXPECT_FALSE(beacon->GetComponent<engine::MeshRenderer>()->enabled()) << "the beacon would stand through the car";
   const float fill = meter->fillAmount();
   ASSERT_GT(fill, 0.3f);
   ASSERT_LT(fill, 0.7f);
@@ -51,6 +55,7 @@ TEST_F(ZoneMeterMarkerTest, TheBarGrowsFromTheEntryWithTheMeterOnlyInTheCarsZone
   Steps(2);
   EXPECT_EQ(here->shown(), 0.0f);
   EXPECT_FALSE(BarDrawn(here));
+  EXPECT_TRUE(beacon->GetComponent<engine::MeshRenderer>()->enabled()) << "drawn again once the car has left";
 }
 
 TEST_F(ZoneMeterMarkerTest, ACompletedZoneStaysFullAfterTheMeterEmpties) {

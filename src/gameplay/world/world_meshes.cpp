@@ -20,6 +20,9 @@ using engine::Vec3;
 constexpr Color kAsphalt{0.16f, 0.16f, 0.17f, 1};
 constexpr Color kJunction{0.18f, 0.18f, 0.19f, 1};
 constexpr Color kLotAsphalt{0.22f, 0.22f, 0.23f, 1};
+constexpr Color kLotWall{0.55f, 0.55f, 0.52f, 1};
+constexpr float kLotWallHeight = 0.8f;
+constexpr float kLotWallThickness = 0.4f;
 constexpr Color kSidewalk{0.62f, 0.6f, 0.57f, 1};
 constexpr Color kLineWhite{0.92f, 0.92f, 0.9f, 1};
 constexpr Color kLineYellow{0.95f, 0.78f, 0.15f, 1};
@@ -216,6 +219,22 @@ void BuildLots(const RoadMap& map, Builder& b) {
   for (const MapLot& lot : map.lots) {
     const Vec2 size = lot.max - lot.min;
     b.Mesh(lots, lot.id, "plane", At((lot.min + lot.max) * 0.5f, 0.008f), {size.x, 1, size.y}, 0, kLotAsphalt);
+    // A low wall round the lot: without it a car turned about at the gate drove off the
+    // asphalt onto the open field, with nothing to bring it back.
+    const Vec2 mid = (lot.min + lot.max) * 0.5f;
+    const float t = kLotWallThickness, h = kLotWallHeight;
+    const struct {
+      Vec2 at;
+      Vec3 scale;
+    } walls[] = {{{mid.x, lot.min.y - t / 2}, {size.x + 2 * t, h, t}},
+                 {{mid.x, lot.max.y + t / 2}, {size.x + 2 * t, h, t}},
+                 {{lot.min.x - t / 2, mid.y}, {t, h, size.y}},
+                 {{lot.max.x + t / 2, mid.y}, {t, h, size.y}}};
+    engine::Transform& fence = b.Group(lot.id + "Wall", &lots);
+    int side = 0;
+    for (const auto& wall : walls) {
+      b.SolidBox(b.Mesh(fence, fmt::format("Side{}", ++side), "box", At(wall.at, h / 2), wall.scale, 0, kLotWall));
+    }
   }
   for (const MapBay& bay : map.bays) {
     engine::Transform& group = b.Group(bay.id, &lots);

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "game/game_module.h"
+#include "gameplay/game_objects.h"
+#include "gameplay/passenger_companion.h"
 #include "state/game_manager.h"
 #include "support/runner_fixture.h"
 
@@ -75,6 +77,50 @@ TEST_F(RideScriptsTest, EveryRideIsWonFromPickUpToDropOffOnBothCars) {
     EXPECT_EQ(out_.str().find("driveroute:"), std::string::npos)
         << out_.str().substr(out_.str().find("driveroute:"), 200);
     EXPECT_EQ(GameManager::Instance().Objectives, 0);
+  }
+}
+
+// Who of the first ride's riders is still outside the car once the pick-up is done.
+class WhoIsLeftTest : public RideScriptsTest {
+ protected:
+  void AfterScript(runner::Session&) override {
+    riders_ = 0;
+    outside_.clear();
+    if (GameObjects* registry = GameObjects::Instance.get()) {
+      for (const auto& rider : registry->passengers) {
+        if (!rider || !rider->activeInHierarchy()) continue;
+        ++riders_;
+        const auto* boarding = rider->GetComponent<PassengerCompanion>();
+        if (!boarding || boarding->passengerCarStatus != PassengerCarStatus::Sit) outside_ += rider->name() + " ";
+      }
+    }
+  }
+  int riders_ = 0;
+  std::string outside_;
+};
+
+// Riders walk to their own handles past the others' triggers; a lot level's instructions name
+// one customer, whichever car takes them.
+TEST_F(WhoIsLeftTest, EveryRiderACarHasASeatForGetsInAndALotLevelHasOneCustomer) {
+  struct Case {
+    const char* scene;
+    int level;
+    int car;  // 0 Sedan (four doors), 1 Pickup (two)
+    int riders;
+  };
+  const Case cases[] = {
+      {"GamePlay", 6, 0, 3},  {"GamePlay", 4, 0, 2},  {"GamePlay", 16, 0, 1},
+      {"GamePlay", 16, 1, 1}, {"GamePlayNight", 21, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.scene << " level " << c.level << " car " << c.car);
+    game::ResetForNewRun();
+    const std::string script = "pref set SelectedIndex " + std::to_string(c.car) + "\nlevel " +
+                               std::to_string(c.level) + "\nload " + c.scene + "\nwait 1\ngetin\nwait 8\n" +
+                               Zone(c.scene, c.level, "PickPoint1", 16);
+    ASSERT_EQ(Run(script), runner::ExitCode::Ok) << err_.str();
+    EXPECT_EQ(riders_, c.riders);
+    EXPECT_EQ(outside_, "") << "left outside the car";
   }
 }
 

@@ -319,6 +319,44 @@ TEST_F(ShippedScenesTest, TheExitDialogueOverThePausePanelAnswersTaps) {
   }
 }
 
+// The exit dialogue opens over the pause panel: smaller and see-through, it left the panel's
+// title showing above its own.
+TEST_F(ShippedScenesTest, TheExitDialogueHidesThePausePanelItOpensOver) {
+  for (const char* scene : {"GamePlay", "GamePlayNight"}) {
+    SCOPED_TRACE(scene);
+    ASSERT_EQ(Play(scene, 16, "frames 2\nclick Canvas/Pause\nclick Canvas/PauseMenu/Exit\nframes 1\n", [] {
+      ASSERT_TRUE(Shown("Canvas/PauseMenu"));
+      ASSERT_TRUE(Shown("Canvas/GameExit"));
+      const engine::GameObject* dialogue = engine::GameObject::Find("Canvas/GameExit");
+      const engine::UiRect over = engine::LayoutRect(*dialogue, {1280, 720});
+      const engine::UiRect under = engine::LayoutRect(*engine::GameObject::Find("Canvas/PauseMenu"), {1280, 720});
+      EXPECT_LE(over.x, under.x);
+      EXPECT_LE(over.y, under.y);
+      EXPECT_GE(over.x + over.width, under.x + under.width);
+      EXPECT_GE(over.y + over.height, under.y + under.height);
+      EXPECT_EQ(dialogue->GetComponent<engine::Image>()->color.a, 1.0f) << "nothing of the pause panel shows through";
+    }), runner::ExitCode::Ok) << err_.str();
+  }
+}
+
+// The lot's gate lies a few metres from its south edge: a car backed away from it drove off
+// the asphalt into the open field. The lot's wall stops it.
+TEST_F(ShippedScenesTest, ACarBackedAwayFromTheLotGateStaysOnTheLot) {
+  for (const char* scene : {"GamePlay", "GamePlayNight"}) {
+    SCOPED_TRACE(scene);
+    float rearmost = 0;
+    ASSERT_EQ(Play(scene, 16, "wait 2\ndrive -1 0\nwait 8\ndrive 0 0 1\nwait 1\n",
+                   [&] {
+                     const auto cars = engine::FindObjectsOfType<vehicles::VehicleControl>();
+                     ASSERT_EQ(cars.size(), 1u);
+                     rearmost = cars[0]->transform().position().z;
+                   }),
+              runner::ExitCode::Ok)
+        << err_.str();
+    EXPECT_GT(rearmost, -70.0f) << "the lot's south edge";
+  }
+}
+
 TEST_F(ShippedScenesTest, BackgroundLevelLoadsEndWithTheSceneThatStartedThem) {
   // Back at once: the menu stays.
   ASSERT_EQ(Play("LevelSelectionNight", 1, "frames 1\nclick Canvas/NightLevels/1\nclick Canvas/BackBtn\nwait 3\n",
