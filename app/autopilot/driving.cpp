@@ -4,16 +4,11 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "autopilot/ground.h"
+
 namespace autopilot {
 
 namespace {
-constexpr float kRadToDeg = 57.29577951308232f;
-
-engine::Vec3 Flat(engine::Vec3 v) {
-  v.y = 0;
-  return v;
-}
-
 // Signed angle in degrees from `forward` to `to`, positive to the right (clockwise from above).
 float HeadingError(const engine::Vec3& forward, const engine::Vec3& to) {
   const float heading = std::atan2(forward.x, forward.z);

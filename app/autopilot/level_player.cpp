@@ -7,6 +7,7 @@
 #include <optional>
 #include <glm/geometric.hpp>
 
+#include "autopilot/ground.h"
 #include "autopilot/yielding.h"
 #include "engine/core/scene_io.h"
 #include "gameplay/car_markers.h"
@@ -43,7 +44,6 @@ KRT_GameController* Controller(int level) {
   return controller && controller->currentLevel == level ? controller : nullptr;
 }
 
-
 // The first shown, interactable button at or under `root`.
 const engine::GameObject* ShownButton(const engine::GameObject& root) {
   if (!root.activeInHierarchy()) return nullptr;
@@ -62,11 +62,6 @@ engine::GameObject* Tagged(engine::GameObject& root, std::string_view tag) {
     if (engine::GameObject* found = Tagged(child->gameObject(), tag)) return found;
   }
   return nullptr;
-}
-
-engine::Vec3 Flat(engine::Vec3 v) {
-  v.y = 0;
-  return v;
 }
 
 // The traffic as a player sees it: where each car is, which way it faces, how it moves.

@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 #include <utility>
 
+#include "autopilot/ground.h"
 #include "autopilot/level_player.h"
 #include "gameplay/game_objects.h"
 #include "gameplay/world/road_network.h"
@@ -18,13 +19,7 @@ constexpr float kBackOutSpeed = 2.5f;
 constexpr float kLaneSide = 2.3f;     // solids this close beside the way in line it (a cone lane)
 constexpr float kLaneLength = 30.0f;  // and this far back from the stop
 constexpr float kLookAhead = 1.2f;    // metres: the turns into bays are followed closely
-constexpr float kRadToDeg = 57.29577951308232f;
 constexpr float kMarkRetrySeconds = 1.5f;  // at rest on the stop, the mark untouched: try again
-
-engine::Vec3 Flat(engine::Vec3 v) {
-  v.y = 0;
-  return v;
-}
 
 bool InLot(const engine::Vec3& point) {
   const world::RoadNetwork* network = world::RoadNetwork::At(point);

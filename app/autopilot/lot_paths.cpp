@@ -4,6 +4,8 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "autopilot/ground.h"
+
 namespace autopilot {
 
 namespace {
@@ -15,11 +17,6 @@ constexpr float kAisleReach = 45.0f;  // the farthest of them from the bay
 constexpr float kSideViaBefore[] = {10.0f, 14.0f, 18.0f};  // how far before the way into a bay
 constexpr float kSideViaAside[] = {3.5f, -3.5f, 6.0f, -6.0f};  // and beside it, the places tried
 constexpr int kAisleBackSteps = 6;       // the most steps backed out before going by the aisles
-
-engine::Vec3 Flat(engine::Vec3 v) {
-  v.y = 0;
-  return v;
-}
 
 // Yaw in radians: forward (sin, cos) on x and z, right (cos, -sin); a right turn raises it.
 engine::Vec3 Forward(float yaw) { return {std::sin(yaw), 0, std::cos(yaw)}; }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "autopilot/ground.h"
+
 namespace autopilot {
 
 namespace {
@@ -14,11 +16,6 @@ constexpr float kBraking = 4.0f;    // deceleration planned for, well below what
 constexpr float kHorizon = 3.0f;    // seconds the other cars are carried forward
 constexpr float kStep = 0.25f;
 constexpr float kNose = 2.2f;       // the car's front, ahead of its centre
-
-engine::Vec3 Flat(engine::Vec3 v) {
-  v.y = 0;
-  return v;
-}
 
 struct OnPath {
   float along = 0;     // metres along the path to the point's place on it

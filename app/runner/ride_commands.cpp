@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "autopilot/ground.h"
 #include "engine/core/scene_io.h"
 #include "gameplay/game_objects.h"
 #include "gameplay/parking.h"
@@ -27,8 +28,8 @@
 namespace runner {
 
 namespace {
-constexpr float kRadToDeg = 57.29577951308232f;
-constexpr double kGiveUpSeconds = 60;
+using autopilot::kRadToDeg;
+constexpr double kRideGiveUpSeconds = 60;
 
 vehicles::VehicleControl* PlayersCar() {
   for (vehicles::AIVehicle* driver : engine::FindObjectsOfType<vehicles::AIVehicle>()) {
@@ -103,7 +104,7 @@ bool DriveToCommand(Session& session, const Args& args, std::string& error) {
       session.out() << fmt::format("driveto: the car is held {:.1f} units from {}\n", glm::length(gap), args[0]);
       break;
     }
-    if (engine::Time::unscaledTime() - start > kGiveUpSeconds) {
+    if (engine::Time::unscaledTime() - start > kRideGiveUpSeconds) {
       session.out() << fmt::format("driveto: gave up {:.1f} units short of {}\n", glm::length(gap), args[0]);
       break;
     }

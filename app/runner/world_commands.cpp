@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "autopilot/ground.h"
 #include "engine/core/scene_io.h"
 #include "gameplay/world/road_network.h"
 #include "packs/vehicles/ai_vehicle.h"
@@ -19,8 +20,9 @@
 namespace runner {
 
 namespace {
-constexpr float kRadToDeg = 57.29577951308232f;
-constexpr double kGiveUpSeconds = 120;
+using autopilot::Flat;
+using autopilot::kRadToDeg;
+constexpr double kDriveGiveUpSeconds = 120;
 constexpr float kLookAhead = 7;  // metres along the route the driver steers for
 
 vehicles::VehicleControl* DrivenCar() {
@@ -29,8 +31,6 @@ vehicles::VehicleControl* DrivenCar() {
   }
   return nullptr;
 }
-
-engine::Vec3 Flat(engine::Vec3 v) { return {v.x, 0, v.z}; }
 
 // The point `ahead` metres further along the route than its point nearest to `at`.
 engine::Vec3 PointAhead(const std::vector<engine::Vec3>& route, const engine::Vec3& at, float ahead, size_t& from) {
@@ -118,7 +118,7 @@ bool DriveRouteCommand(Session& session, const Args& args, std::string& error) {
       break;
     }
     if ((left < 1.0f || (left < 4 && ahead < 0)) && std::abs(speed) < 0.2f) break;  // arrived
-    if (engine::Time::unscaledTime() - start > kGiveUpSeconds) {
+    if (engine::Time::unscaledTime() - start > kDriveGiveUpSeconds) {
       session.out() << fmt::format("driveroute: gave up {:.1f} units short of {}\n", left, args[0]);
       break;
     }

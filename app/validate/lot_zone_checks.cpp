@@ -29,9 +29,9 @@ engine::Vec3 Flat(engine::Vec3 v) {
   return v;
 }
 
-void Collect(engine::GameObject& object, std::vector<engine::GameObject*>& out) {
+void CollectAll(engine::GameObject& object, std::vector<engine::GameObject*>& out) {
   out.push_back(&object);
-  for (engine::Transform* child : object.transform().children()) Collect(child->gameObject(), out);
+  for (engine::Transform* child : object.transform().children()) CollectAll(child->gameObject(), out);
 }
 
 // What stands in the lot: the map's parked cars and the level's own solid objects.
@@ -71,7 +71,7 @@ void CheckLotZones(const Level_Data& level, int number, const world::RoadMap& ma
                    Faults& faults) {
   if (!level.LevelObject || map.lots.empty()) return;
   std::vector<engine::GameObject*> objects;
-  Collect(*level.LevelObject, objects);
+  CollectAll(*level.LevelObject, objects);
   const std::vector<autopilot::Solid> solids = Solids(objects, map);
   const GameObjects* registry = nullptr;
   for (const engine::GameObject* object : objects) {

@@ -14,13 +14,13 @@
 namespace engine {
 
 namespace {
-Engine* gCurrent = nullptr;
+Engine* gEngine = nullptr;
 }  // namespace
 
 Engine::Engine(std::unique_ptr<Backend> backend, RuntimeOptions options) : backend_(std::move(backend)) {
-  assert(!gCurrent && "only one engine at a time");
+  assert(!gEngine && "only one engine at a time");
   assert(backend_ && "an engine needs a backend");
-  gCurrent = this;
+  gEngine = this;
   RegisterBuiltinTypes();
   runtime_ = std::make_unique<Runtime>(options);
 }
@@ -33,7 +33,7 @@ Engine::~Engine() {
   // The objects go first: their colliders still let go of the world as they die.
   runtime_.reset();
   physics_.reset();
-  gCurrent = nullptr;
+  gEngine = nullptr;
 }
 
 PhysicsWorld& Engine::physics() {
@@ -50,7 +50,7 @@ void Engine::FreePhysics() {
   physics_.reset();
 }
 
-Engine* Engine::Current() { return gCurrent; }
+Engine* Engine::Current() { return gEngine; }
 
 void Engine::PollEvents() { backend_->PollEvents(*this); }
 

@@ -20,7 +20,7 @@ using sdk::ads::ConsentStatus;
 constexpr const char* kGoodKey = "0123456789abcdef0123456789abcdef0123456789abcdef";
 
 // Subscribes to both halves of the SDK and writes down what reaches it.
-struct Recorder : engine::Behaviour, sdk::ads::AdEventHandler, sdk::ads::ConsentEventHandler {
+struct AdRecorder : engine::Behaviour, sdk::ads::AdEventHandler, sdk::ads::ConsentEventHandler {
   std::vector<std::string> heard;
   std::vector<std::string> initErrors;
   bool initListWasNull = false;
@@ -67,7 +67,7 @@ class AdSdkTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
     sdk::ads::RegisterAdSdkTypes();
-    engine::RegisterComponent<Recorder>("Recorder");
+    engine::RegisterComponent<AdRecorder>("AdRecorder");
     StartRuntime();
   }
   // The network state is process-wide; later tests start online.
@@ -77,7 +77,7 @@ class AdSdkTest : public testing_support::EngineTest {
   AdSdk& Begin(std::vector<std::pair<std::string, std::string>> settings = {}) {
     for (const auto& [key, value] : settings) engine::Settings::Set(key, value);
     AdSdk& sdk = AdSdk::Get();
-    recorder_ = engine::CreateGameObject("Recorder")->AddComponent<Recorder>();
+    recorder_ = engine::CreateGameObject("AdRecorder")->AddComponent<AdRecorder>();
     sdk.Subscribe(recorder_, recorder_);
     sdk.SubscribeConsent(recorder_, recorder_);
     return sdk;
@@ -94,7 +94,7 @@ class AdSdkTest : public testing_support::EngineTest {
     return std::find(recorder_->heard.begin(), recorder_->heard.end(), what) != recorder_->heard.end();
   }
 
-  Recorder* recorder_ = nullptr;
+  AdRecorder* recorder_ = nullptr;
 };
 
 TEST_F(AdSdkTest, EventsArriveFromTheFramePumpNotInsideTheCall) {

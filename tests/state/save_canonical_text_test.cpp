@@ -35,13 +35,13 @@ TEST_P(SaveCanonicalText, HashTextIsTheCanonicalTextOfTheHashShape) {
   EXPECT_EQ(HashText(record, buffer), SaveDataToCanonicalText(SaveData(record.RemoveAds, record.Level, record.Coins)));
 }
 
-constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
-constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+constexpr int32_t kLowest = std::numeric_limits<int32_t>::min();
+constexpr int32_t kHighest = std::numeric_limits<int32_t>::max();
 
 INSTANTIATE_TEST_SUITE_P(Records, SaveCanonicalText,
                          testing::Values(TextCase{"Fresh", SaveData()}, TextCase{"HashShape", SaveData(true, 5, 40)},
-                                         TextCase{"Extremes", Record(false, kMin, kMax, -1, "")},
-                                         TextCase{"MostNegative", Record(true, kMin, 1, kMin, "")},
+                                         TextCase{"Extremes", Record(false, kLowest, kHighest, -1, "")},
+                                         TextCase{"MostNegative", Record(true, kLowest, 1, kLowest, "")},
                                          TextCase{"HexHash", Record(true, 12, 3, 340, std::string(64, 'a'))},
                                          TextCase{"EscapedHash",
                                                   Record(false, 1, 1, 0, "quote\" back\\ tab\t nl\n ctl\x01")},

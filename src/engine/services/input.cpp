@@ -17,7 +17,7 @@ namespace {
 using KeyState = InputState;
 
 // Outside an engine (unit tests of this facade) keys live here.
-KeyState& State() {
+KeyState& Keys() {
   if (Engine* current = Engine::Current()) return current->input();
   static KeyState state;
   return state;
@@ -46,31 +46,31 @@ constexpr std::array<NamedKey, 22> kNames{{
 
 }  // namespace
 
-bool Input::GetKey(KeyCode key) { return Valid(key) && State().held[Index(key)]; }
+bool Input::GetKey(KeyCode key) { return Valid(key) && Keys().held[Index(key)]; }
 
-bool Input::GetKeyDown(KeyCode key) { return Valid(key) && State().down[Index(key)]; }
+bool Input::GetKeyDown(KeyCode key) { return Valid(key) && Keys().down[Index(key)]; }
 
 float Input::GetAxis(Axis axis) {
   const auto i = static_cast<std::size_t>(axis);
-  return i < kAxisCount ? State().axes[i] : 0.0f;
+  return i < kAxisCount ? Keys().axes[i] : 0.0f;
 }
 
 void Input::SetAxis(Axis axis, float value) {
   const auto i = static_cast<std::size_t>(axis);
   if (i >= kAxisCount || !std::isfinite(value)) return;
-  State().rawAxes[i] = axis == Axis::Steer ? std::clamp(value, -1.0f, 1.0f) : std::clamp(value, 0.0f, 1.0f);
+  Keys().rawAxes[i] = axis == Axis::Steer ? std::clamp(value, -1.0f, 1.0f) : std::clamp(value, 0.0f, 1.0f);
 }
 
 void Input::SetKey(KeyCode key, bool held) {
   if (!Valid(key)) return;
-  KeyState& state = State();
+  KeyState& state = Keys();
   const std::size_t i = Index(key);
   if (held && !state.raw[i]) state.pressed[i] = true;
   state.raw[i] = held;
 }
 
 void Input::BeginFrame() {
-  KeyState& state = State();
+  KeyState& state = Keys();
   for (std::size_t i = 0; i < kKeyCount; ++i) {
     state.down[i] = state.pressed[i];
     // A tap that came and went between two frames still counts as held for one frame.
@@ -97,6 +97,6 @@ std::string_view Input::KeyName(KeyCode key) {
   return "none";
 }
 
-void Input::ResetForTests() { State() = KeyState{}; }
+void Input::ResetForTests() { Keys() = KeyState{}; }
 
 }  // namespace engine

@@ -24,7 +24,7 @@ struct Overrides {
   std::string assets;
 };
 
-Overrides& State() {
+Overrides& Dirs() {
   static Overrides overrides;
   return overrides;
 }
@@ -68,26 +68,26 @@ std::string XdgDir(const char* variable, const char* fallbackUnderHome) {
 }  // namespace
 
 std::string Paths::DataDir() {
-  const std::string& dir = State().data;
+  const std::string& dir = Dirs().data;
   return dir.empty() ? XdgDir("XDG_DATA_HOME", ".local/share") : dir;
 }
 
 std::string Paths::ConfigDir() {
-  const std::string& dir = State().config;
+  const std::string& dir = Dirs().config;
   return dir.empty() ? XdgDir("XDG_CONFIG_HOME", ".config") : dir;
 }
 
 std::string Paths::AssetsDir() {
-  if (!State().assets.empty()) return State().assets;
+  if (!Dirs().assets.empty()) return Dirs().assets;
   std::string fromEnv = EnvOrEmpty("CURBSIDE_ASSETS");
   if (!fromEnv.empty()) return StripTrailingSeparators(fromEnv);
   return StripTrailingSeparators(CURBSIDE_ASSETS_DIR);
 }
 
-void Paths::SetDataDir(const std::string& dir) { State().data = StripTrailingSeparators(dir); }
-void Paths::SetConfigDir(const std::string& dir) { State().config = StripTrailingSeparators(dir); }
-void Paths::SetAssetsDir(const std::string& dir) { State().assets = StripTrailingSeparators(dir); }
+void Paths::SetDataDir(const std::string& dir) { Dirs().data = StripTrailingSeparators(dir); }
+void Paths::SetConfigDir(const std::string& dir) { Dirs().config = StripTrailingSeparators(dir); }
+void Paths::SetAssetsDir(const std::string& dir) { Dirs().assets = StripTrailingSeparators(dir); }
 
-void Paths::ResetForTests() { State() = Overrides{}; }
+void Paths::ResetForTests() { Dirs() = Overrides{}; }
 
 }  // namespace engine

@@ -28,7 +28,7 @@ struct Store {
   std::set<std::string> warnedMismatches;  // one warning per key, not one per frame
 };
 
-Store& State() {
+Store& PrefsState() {
   static Store store;
   return store;
 }
@@ -141,7 +141,7 @@ bool WriteOut(Store& store) {
 }
 
 Store& Loaded() {
-  Store& store = State();
+  Store& store = PrefsState();
   const std::string dir = Paths::ConfigDir();
   if (!store.loaded) {
     Load(store, dir);
@@ -210,12 +210,12 @@ std::optional<std::variant<int32_t, std::string>> Prefs::Peek(const std::string&
 bool Prefs::Flush() {
   // Nothing read or nothing changed since the last write. Every frame ends with a flush, so
   // this is decided before the folder is looked up (a string built from the environment).
-  if (!State().loaded || !State().dirty) return true;
+  if (!PrefsState().loaded || !PrefsState().dirty) return true;
   Store& store = Loaded();
   return !store.dirty || WriteOut(store);
 }
 
-void Prefs::Reload() { Load(State(), Paths::ConfigDir()); }
+void Prefs::Reload() { Load(PrefsState(), Paths::ConfigDir()); }
 
 std::string Prefs::FilePath() { return FileIn(Paths::ConfigDir()); }
 

@@ -12,21 +12,21 @@ namespace engine {
 
 namespace {
 
-struct Store {
+struct SettingsStore {
   bool loaded = false;
   std::string path;
   std::map<std::string, std::string> values;
 };
 
-Store& State() {
-  static Store store;
+SettingsStore& SettingsState() {
+  static SettingsStore store;
   return store;
 }
 
 std::string PathNow() { return Paths::AssetsDir() + "/" + Settings::kFileName; }
 
-void Load(Store& store) {
-  store = Store{};
+void LoadSettings(SettingsStore& store) {
+  store = SettingsStore{};
   store.loaded = true;
   store.path = PathNow();
   if (!files::Exists(store.path)) {
@@ -56,16 +56,16 @@ void Load(Store& store) {
   }
 }
 
-Store& Loaded() {
-  Store& store = State();
-  if (!store.loaded || store.path != PathNow()) Load(store);
+SettingsStore& LoadedSettings() {
+  SettingsStore& store = SettingsState();
+  if (!store.loaded || store.path != PathNow()) LoadSettings(store);
   return store;
 }
 
 }  // namespace
 
 std::string Settings::Get(const std::string& key) {
-  Store& store = Loaded();
+  SettingsStore& store = LoadedSettings();
   const auto found = store.values.find(key);
   if (found == store.values.end()) {
     log::Error(fmt::format("settings: no key '{}' in '{}'", key, store.path));
@@ -74,11 +74,11 @@ std::string Settings::Get(const std::string& key) {
   return found->second;
 }
 
-bool Settings::Has(const std::string& key) { return Loaded().values.count(key) != 0; }
+bool Settings::Has(const std::string& key) { return LoadedSettings().values.count(key) != 0; }
 
-void Settings::Set(const std::string& key, const std::string& value) { Loaded().values[key] = value; }
+void Settings::Set(const std::string& key, const std::string& value) { LoadedSettings().values[key] = value; }
 
-void Settings::Reload() { Load(State()); }
+void Settings::Reload() { LoadSettings(SettingsState()); }
 
 std::string Settings::FilePath() { return PathNow(); }
 

@@ -107,12 +107,12 @@ class Builder {
   bool night_;
 };
 
-Vec3 At(Vec2 p, float y = 0) { return {p.x, y, p.y}; }
+Vec3 Ground(Vec2 p, float y = 0) { return {p.x, y, p.y}; }
 
 void BuildRoads(const RoadMap& map, Builder& b) {
   engine::Transform& roads = b.Group("Roads");
   for (const MapRoad& road : map.roads) {
-    const Vec3 a = At(map.nodes[road.from].at), z = At(map.nodes[road.to].at);
+    const Vec3 a = Ground(map.nodes[road.from].at), z = Ground(map.nodes[road.to].at);
     const float length = glm::length(z - a);
     const Vec3 dir = (z - a) / std::max(length, 1e-3f);
     const Vec3 right{dir.z, 0, -dir.x};
@@ -146,7 +146,7 @@ void BuildRoads(const RoadMap& map, Builder& b) {
   for (size_t i = 0; i < map.crossings.size(); ++i) {
     const MapCrossing& crossing = map.crossings[i];
     const MapRoad& road = map.roads[crossing.road];
-    const Vec3 a = At(map.nodes[road.from].at), z = At(map.nodes[road.to].at);
+    const Vec3 a = Ground(map.nodes[road.from].at), z = Ground(map.nodes[road.to].at);
     const Vec3 dir = glm::normalize(z - a);
     const Vec3 right{dir.z, 0, -dir.x};
     const Vec3 centre = a + (z - a) * crossing.at;
@@ -160,7 +160,7 @@ void BuildRoads(const RoadMap& map, Builder& b) {
   for (size_t n = 0; n < map.nodes.size(); ++n) {
     const float half = map.JunctionHalfSize(static_cast<int>(n));
     if (half <= 0) continue;
-    const Vec3 c = At(map.nodes[n].at);
+    const Vec3 c = Ground(map.nodes[n].at);
     b.Mesh(junctions, map.nodes[n].id, "plane", c + Vec3{0, 0.012f, 0}, {half * 2, 1, half * 2}, 0, kJunction);
     float walk = 0;
     for (int r : map.RoadsAt(static_cast<int>(n))) walk = std::max(walk, map.roads[r].sidewalk);
@@ -180,11 +180,11 @@ void BuildBlocks(const RoadMap& map, Builder& b) {
     engine::Transform& group = b.Group(block.id, &blocks);
     const Vec2 size = block.max - block.min;
     const Vec2 centre = (block.min + block.max) * 0.5f;
-    b.Mesh(group, "Ground", "box", At(centre, 0.05f), {size.x, 0.1f, size.y}, 0, kGrass);
+    b.Mesh(group, "Ground", "box", Ground(centre, 0.05f), {size.x, 0.1f, size.y}, 0, kGrass);
     // One solid box for the whole block: the gaps between its buildings are too narrow to
     // drive through, and the physics step pays for every collider.
     engine::GameObject* solid = engine::CreateGameObject("Solid", &group);
-    solid->transform().set_localPosition(At(centre, 5));
+    solid->transform().set_localPosition(Ground(centre, 5));
     solid->transform().set_localScale({size.x - 2, 10, size.y - 2});
     b.SolidBox(*solid);
     // Split the block into plots of about 18 m and put one building on each.
@@ -202,10 +202,10 @@ void BuildBlocks(const RoadMap& map, Builder& b) {
         const Vec2 footprint{std::max(plot.x - 2 * inset, 2.0f), std::max(plot.y - 2 * inset, 2.0f)};
         const Vec2 at = block.min + Vec2{plot.x * (cx + 0.5f), plot.y * (rz + 0.5f)};
         const Color lit = b.night() && (h >> 4) % 3 != 0 ? Color{0.35f, 0.3f, 0.18f, 1} : Color::Black();
-        b.Mesh(group, fmt::format("Building{}", index + 1), "box", At(at, height * 0.5f),
+        b.Mesh(group, fmt::format("Building{}", index + 1), "box", Ground(at, height * 0.5f),
                {footprint.x, height, footprint.y}, 0, Palette(block.palette, h >> 3), lit);
         if (h % 5 == 0) {  // a rooftop unit on some
-          b.Mesh(group, "Roof", "box", At(at, height + 1), {footprint.x * 0.3f, 2, footprint.y * 0.3f}, 0,
+          b.Mesh(group, "Roof", "box", Ground(at, height + 1), {footprint.x * 0.3f, 2, footprint.y * 0.3f}, 0,
                  {0.4f, 0.4f, 0.42f, 1});
         }
       }
@@ -218,7 +218,7 @@ void BuildLots(const RoadMap& map, Builder& b) {
   engine::Transform& lots = b.Group("Lots");
   for (const MapLot& lot : map.lots) {
     const Vec2 size = lot.max - lot.min;
-    b.Mesh(lots, lot.id, "plane", At((lot.min + lot.max) * 0.5f, 0.008f), {size.x, 1, size.y}, 0, kLotAsphalt);
+    b.Mesh(lots, lot.id, "plane", Ground((lot.min + lot.max) * 0.5f, 0.008f), {size.x, 1, size.y}, 0, kLotAsphalt);
     // A low wall round the lot: without it a car turned about at the gate drove off the
     // asphalt onto the open field, with nothing to bring it back.
     const Vec2 mid = (lot.min + lot.max) * 0.5f;
@@ -233,12 +233,12 @@ void BuildLots(const RoadMap& map, Builder& b) {
     engine::Transform& fence = b.Group(lot.id + "Wall", &lots);
     int side = 0;
     for (const auto& wall : walls) {
-      b.SolidBox(b.Mesh(fence, fmt::format("Side{}", ++side), "box", At(wall.at, h / 2), wall.scale, 0, kLotWall));
+      b.SolidBox(b.Mesh(fence, fmt::format("Side{}", ++side), "box", Ground(wall.at, h / 2), wall.scale, 0, kLotWall));
     }
   }
   for (const MapBay& bay : map.bays) {
     engine::Transform& group = b.Group(bay.id, &lots);
-    group.set_localPosition(At(bay.at, 0.02f));
+    group.set_localPosition(Ground(bay.at, 0.02f));
     group.set_localEulerAngles({0, bay.heading, 0});
     const float w = bay.size.x, l = bay.size.y;
     b.Mesh(group, "LineLeft", "plane", {-w * 0.5f, 0, 0}, {0.12f, 1, l}, 0, kLineWhite);
@@ -253,7 +253,7 @@ void BuildProps(const RoadMap& map, Builder& b) {
   int count = 0;
   for (const MapProp& prop : map.props) {
     engine::Transform& group = b.Group(fmt::format("{}{}", prop.kind, ++count), &props);
-    group.set_localPosition(At(prop.at));
+    group.set_localPosition(Ground(prop.at));
     group.set_localEulerAngles({0, prop.heading, 0});
     const uint32_t h = Hash(prop.kind, static_cast<uint32_t>(count));
     if (prop.kind == "streetlight") {
@@ -307,7 +307,7 @@ void BuildGround(const RoadMap& map, Builder& b) {
   hi += Vec2{40, 40};
   const Vec2 size = hi - lo;
   engine::Transform& ground = b.Group("Ground");
-  b.Mesh(ground, "Field", "plane", At((lo + hi) * 0.5f, 0), {size.x, 1, size.y}, 0, kGrass);
+  b.Mesh(ground, "Field", "plane", Ground((lo + hi) * 0.5f, 0), {size.x, 1, size.y}, 0, kGrass);
 }
 
 }  // namespace

@@ -537,8 +537,6 @@ TEST_F(ShippedScenesTest, TheShowroomLeadsBackToTheMainMenu) {
   EXPECT_FALSE(Refused()) << out_.str();
 }
 
-}  // namespace
-
 // A customer reaching the car's door raises the get-in control, but the player already sits
 // at the wheel: shown while driving, it offers nothing and, in touch mode, covers the gas.
 TEST_F(ShippedScenesTest, NoGetInControlIsShownWhileThePlayerDrives) {
@@ -575,3 +573,5 @@ TEST_F(ShippedScenesTest, TheHelpPanelLiesOverTheCrossPromotion) {
   EXPECT_TRUE(engine::Application::OpenedUrls().empty());
   EXPECT_TRUE(Shown("Canvas/HelpScreen"));
 }
+
+}  // namespace

@@ -45,13 +45,13 @@ Hierarchy Build() {
   return h;
 }
 
-struct Pose {
+struct WorldPose {
   Vec3 position;
   Quat rotation;
   Vec3 scale;
 };
-Pose Read(const Transform& t) { return {t.position(), t.rotation(), t.lossyScale()}; }
-bool Same(const Pose& a, const Pose& b) {
+WorldPose Read(const Transform& t) { return {t.position(), t.rotation(), t.lossyScale()}; }
+bool Same(const WorldPose& a, const WorldPose& b) {
   return std::memcmp(&a.position, &b.position, sizeof(Vec3)) == 0 &&
          std::memcmp(&a.rotation, &b.rotation, sizeof(Quat)) == 0 &&
          std::memcmp(&a.scale, &b.scale, sizeof(Vec3)) == 0;
@@ -88,12 +88,12 @@ class TransformCacheTest : public testing_support::EngineTest, public testing::W
 
 TEST_P(TransformCacheTest, ADescendantReadBeforeTheChangeReadsWhatAFreshOneDoes) {
   Hierarchy read = Build();
-  const Pose before = Read(*read.mark);
+  const WorldPose before = Read(*read.mark);
   const uint64_t version = read.mark->poseVersion();
   GetParam().change(read);
   Hierarchy fresh = Build();
   GetParam().change(fresh);
-  const Pose after = Read(*read.mark);
+  const WorldPose after = Read(*read.mark);
   EXPECT_TRUE(Same(after, Read(*fresh.mark)));
   if (GetParam().moves) {
     EXPECT_FALSE(Same(after, before)) << "the change should move the mark";
