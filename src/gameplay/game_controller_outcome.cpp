@@ -32,7 +32,7 @@ void KRT_GameController::GameTimer() {
   const int whole = static_cast<int>(LevelTime);
   minutes_ = whole / 60;
   seconds_ = whole % 60;
-  time_ = fmt::format("{:02}:{:02}", minutes_, seconds_);
+  time_ = ClockText(whole);
   engine::Text* text = Game_Elements.Timer_txt.get();
   if (text) text->text = time_;
   if (LevelTime > 0 && LevelTime <= 15) {

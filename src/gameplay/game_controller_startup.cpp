@@ -83,8 +83,7 @@ void KRT_GameController::ShowCountdownToCome() {
   engine::SetActive(Game_Elements.Timer, timed);
   engine::Text* text = Game_Elements.Timer_txt.get();
   if (!timed || !text) return;
-  const int whole = LevelTimeInSeconds(*level);
-  text->text = fmt::format("{:02}:{:02}", whole / 60, whole % 60);
+  text->text = ClockText(LevelTimeInSeconds(*level));
 }
 
 void KRT_GameController::Init() {

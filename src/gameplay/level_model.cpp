@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include <spdlog/fmt/fmt.h>
+
 #include "platform/registry.h"
 
 int32_t LevelTimeInSeconds(const Level_Data& level) {
@@ -10,6 +12,8 @@ int32_t LevelTimeInSeconds(const Level_Data& level) {
   return static_cast<int32_t>(std::clamp<int64_t>(seconds, std::numeric_limits<int32_t>::min(),
                                                   std::numeric_limits<int32_t>::max()));
 }
+
+std::string ClockText(int32_t seconds) { return fmt::format("{:02}:{:02}", seconds / 60, seconds % 60); }
 
 void RegisterLevelModelTypes() {
   using engine::RegisterRecord;

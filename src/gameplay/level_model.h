@@ -93,5 +93,8 @@ struct SFX_Objects {
 // Minutes × 60 + Seconds, held within 32 bits whatever the scene data says.
 int32_t LevelTimeInSeconds(const Level_Data& level);
 
+// The timer's text for whole seconds: "MM:SS", minutes and seconds in two digits each.
+std::string ClockText(int32_t seconds);
+
 // Registers the records and enumerations above so scene files can fill them.
 void RegisterLevelModelTypes();
